@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <optional>
 
 namespace torvelo {
 
@@ -18,14 +19,31 @@ bool isArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
+// The digit a typed character stands for: 0 to 9 as they are, and the
+// full-width ０ to ９ that a Japanese input method (or an on-screen keyboard)
+// commits for them; nothing for any other character.
+std::optional<QChar> typedDigit(QChar c) {
+    if (c >= u'0' && c <= u'9') return c;
+    if (c >= u'\uFF10' && c <= u'\uFF19') return QChar(u'0' + (c.unicode() - u'\uFF10'));
+    return std::nullopt;
 }
 
-bool allDigits(const QString& text) {
-    for (QChar c : text)
-        if (!isDigit(c)) return false;
-    return true;
+// The digits of a typed text, full-width ones as their plain digits, and
+// whether every character of it was one.
+struct TypedDigits {
+    QString digits;
+    bool onlyDigits = true;
+};
+
+TypedDigits typedDigits(const QString& text) {
+    TypedDigits typed;
+    for (QChar c : text) {
+        if (const auto digit = typedDigit(c))
+            typed.digits += *digit;
+        else
+            typed.onlyDigits = false;
+    }
+    return typed;
 }
 
 // Whether QLineEdit would insert this key's text: the same test Qt applies
@@ -78,31 +96,51 @@ void GameButton::keyReleaseEvent(QKeyEvent* event) {
 }
 
 DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     setFrame(false);
     setAutoFillBackground(true);
     const int margin = editBorder + editPadding;
     setTextMargins(margin, editBorder, margin, editBorder);
 }
 
+QVariant DigitEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // Asked by the platform whenever the box takes the focus: with no input
+    // method, keys come straight here and nothing is composed, so a digit is
+    // typed at once and F1 to F5 act at once. The widget attribute alone is
+    // not enough: QLineEdit sets it again, and the query is what is asked.
+    if (query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
 void DigitEdit::keyPressEvent(QKeyEvent* event) {
-    if (typesText(event) && !allDigits(event->text())) {
+    if (!typesText(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const TypedDigits typed = typedDigits(event->text());
+    if (!typed.onlyDigits) {
         event->accept(); // refused, and not passed on to the window
         return;
     }
-    QLineEdit::keyPressEvent(event);
-}
-
-void DigitEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    if (allDigits(commit)) {
-        QLineEdit::inputMethodEvent(event);
+    if (typed.digits == event->text()) {
+        QLineEdit::keyPressEvent(event);
         return;
     }
-    QString digits;
-    for (QChar c : commit)
-        if (isDigit(c)) digits += c;
+    // An input method may send what it commits as key events, full-width
+    // digits included (X11's XIM does).
+    QKeyEvent plain(event->type(), event->key(), event->modifiers(), typed.digits,
+                    event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QLineEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+// Where text is composed here all the same (an on-screen keyboard, a platform
+// that ignores the box's wish), only its digits go in, full-width ones as
+// plain digits.
+void DigitEdit::inputMethodEvent(QInputMethodEvent* event) {
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(digits, event->replacementStart(), event->replacementLength());
+    filtered.setCommitString(typedDigits(event->commitString()).digits, event->replacementStart(),
+                             event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->setAccepted(filtered.isAccepted());
 }

@@ -20,13 +20,16 @@ class GameButton final : public QPushButton {
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
-// The edit box: from the keyboard, digits only (input-method commits
-// included); pasted text and text the program sets go in as they are. Drawn
-// with a thin one-pixel border.
+// The edit box: from the keyboard, digits only; pasted text and text the
+// program sets go in as they are. It takes no input method, so a Japanese
+// player's digits arrive as they are typed even with the input method on.
+// Drawn with a thin one-pixel border.
 class DigitEdit final : public QLineEdit {
     Q_OBJECT
   public:
     explicit DigitEdit(QWidget* parent);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

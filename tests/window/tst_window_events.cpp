@@ -61,7 +61,9 @@ class TestWindowEvents : public QObject {
     void windowTakesFocus();
     void digitFilter_data();
     void digitFilter();
-    void inputMethodCommitsDigitsOnly();
+    void countBoxTakesNoInputMethod();
+    void inputMethodCommitsDigits_data();
+    void inputMethodCommitsDigits();
     void pasteGoesInUnchanged();
 };
 
@@ -471,7 +473,9 @@ void TestWindowEvents::digitFilter_data() {
     QTest::newRow("minus sign") << Qt::Key_Minus << "-" << plain << " 6";
     QTest::newRow("decimal point") << Qt::Key_Period << "." << plain << " 6";
     QTest::newRow("blank") << Qt::Key_Space << " " << plain << " 6";
-    QTest::newRow("full-width digit") << Qt::Key_unknown << "１" << plain << " 6";
+    // An input method may deliver what it commits as key presses (XIM does).
+    QTest::newRow("full-width digit") << Qt::Key_unknown << "１" << plain << " 61";
+    QTest::newRow("full-width letter") << Qt::Key_unknown << "ａ" << plain << " 6";
     QTest::newRow("backspace edits") << Qt::Key_Backspace << "\b" << plain << " ";
     QTest::newRow("select all is no typing")
         << Qt::Key_A << "\x01" << Qt::KeyboardModifiers(Qt::ControlModifier) << " 6";
@@ -495,21 +499,50 @@ void TestWindowEvents::digitFilter() {
     QCOMPARE(w.form.pendingEvents(), before + (result == " 6" ? 0 : 1));
 }
 
-void TestWindowEvents::inputMethodCommitsDigitsOnly() {
+void TestWindowEvents::countBoxTakesNoInputMethod() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.form.setText("EDIT1", " 6");
     QWidget* edit = w.control("EDIT1");
     edit->setFocus();
-    QInputMethodEvent mixed(QString(), {});
-    mixed.setCommitString(QStringLiteral("1a２3"));
-    QApplication::sendEvent(edit, &mixed);
-    QCOMPARE(w.shown("EDIT1"), QStringLiteral(" 613"));
+    // What the platform asks the focus before it lets an input method
+    // compose: no, so digits typed with a Japanese input method on arrive as
+    // plain keys.
+    QCOMPARE(QGuiApplication::focusObject(), edit);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(edit, &query);
+    QCOMPARE(query.value(Qt::ImEnabled), QVariant(false));
+}
 
-    QInputMethodEvent none(QString(), {});
-    none.setCommitString(QStringLiteral("１２"));
-    QApplication::sendEvent(edit, &none);
-    QCOMPARE(w.shown("EDIT1"), QStringLiteral(" 613"));
+void TestWindowEvents::inputMethodCommitsDigits_data() {
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("full-width digits") << "１２"
+                                       << "12";
+    QTest::newRow("a letter and a full-width digit") << "a１"
+                                                     << "1";
+    QTest::newRow("every full-width digit") << "０１２３４５６７８９"
+                                            << "0123456789";
+    QTest::newRow("plain digits and others") << "1a-3.ー"
+                                             << "13";
+    QTest::newRow("kana only") << "いち"
+                               << "";
+}
+
+// Where text is committed all the same (an on-screen keyboard, a platform
+// that composes regardless), only its digits go in, full-width ones plain.
+void TestWindowEvents::inputMethodCommitsDigits() {
+    QFETCH(QString, commit);
+    QFETCH(QString, result);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.form.setText("EDIT1", "");
+    QWidget* edit = w.control("EDIT1");
+    edit->setFocus();
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(edit, &event);
+    QCOMPARE(w.shown("EDIT1"), result);
+    QVERIFY(w.form.text("EDIT1") == result.toStdString());
 }
 
 void TestWindowEvents::pasteGoesInUnchanged() {
