@@ -100,9 +100,14 @@ Surface makeSurface(qreal devicePixelRatio) {
 
 } // namespace
 
+// No maximise: the window may never be larger than its grid, and the window
+// managers that offer maximise anyway (GNOME's mutter, metacity) then fill the
+// screen with a white expanse, since they ignore a maximised window's size
+// limit. Without the hint Qt withdraws the maximise function from the X
+// window's Motif hints; minimise, resizing and the system menu stay.
 MAINFORM::MAINFORM()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       surface_(makeSurface(devicePixelRatioF())) {
     if (!QGuiApplication::primaryScreen())
         throw WindowNotOpened(WindowNotOpened::Reason::CannotOpen);
@@ -429,7 +434,38 @@ bool MAINFORM::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Some window managers make the window larger than its limit all the same:
+// fluxbox maximises it and makes it full-screen, fluxbox and icewm resize it
+// past its limit when asked to (wmctrl -e), and on Wayland mutter maximises
+// it. The window then puts itself back once the manager has had its say: out
+// of the maximised or full-screen state, whose size is the manager's, then to
+// the grid's size in the direction that grew. A smaller window stays as small
+// as it is. A manager that insists (a tiling one) is given up on after a few
+// tries rather than fought forever.
+void MAINFORM::keepWithinTheGrid() {
+    constexpr int MOST_TRIES = 3;
+    if (width() <= CLIENT_WIDTH && height() <= CLIENT_HEIGHT) {
+        putBacks_ = 0;
+        return;
+    }
+    if (puttingBack_ || putBacks_ >= MOST_TRIES) return;
+    puttingBack_ = true;
+    ++putBacks_;
+    QTimer::singleShot(0, this, [this] {
+        puttingBack_ = false;
+        constexpr Qt::WindowStates managersSize = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (windowState() & managersSize) setWindowState(windowState() & ~managersSize);
+        resize(std::min(width(), CLIENT_WIDTH), std::min(height(), CLIENT_HEIGHT));
+    });
+}
+
+void MAINFORM::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepWithinTheGrid();
+}
+
 void MAINFORM::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) keepWithinTheGrid();
     // Qt would hand the focus back to the control that last had it. But when a
     // click on a control is what activated the window, the control keeps the
     // focus it took: X11 may deliver the press before the activation.

@@ -81,6 +81,7 @@ class MAINFORM final : public QWidget, public Controls {
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +99,7 @@ class MAINFORM final : public QWidget, public Controls {
 
     bool pressOperationKey(QKeyEvent* event);
     void holdClientAreaOnWayland();
+    void keepWithinTheGrid();
     Control* find(std::string_view name);
     const Control* find(std::string_view name) const;
     void build(Control& control, const ControlSpec& spec);
@@ -115,6 +117,8 @@ class MAINFORM final : public QWidget, public Controls {
     bool closed_ = false;
     bool interrupted_ = false;
     bool settingEdit_ = false;
+    bool puttingBack_ = false; // a return to the grid's size is on its way
+    int putBacks_ = 0;         // returns in a row that the window manager undid
 };
 
 } // namespace torvelo

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -88,6 +89,8 @@ class TestWindowLayout : public QObject {
     void creationOrder();
     void geometryRules();
     void window();
+    void staysWithinItsGrid_data();
+    void staysWithinItsGrid();
     void textsByName();
     void labelShowsWhatFits_data();
     void labelShowsWhatFits();
@@ -207,12 +210,47 @@ void TestWindowLayout::window() {
     QCOMPARE(form.maximumSize(), QSize(640, 468));
     QCOMPARE(form.pos(), QPoint(15, 14));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Maximising could only make it larger than its grid: not offered.
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.autoFillBackground());
     QCOMPARE(form.palette().color(QPalette::Window), QColor(255, 255, 255));
     QCOMPARE(form.font().family(), QStringLiteral("FixedSys"));
     QCOMPARE(form.font().pixelSize(), 18);
     QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("IPAGothic"));
+}
+
+void TestWindowLayout::staysWithinItsGrid_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QSize>("size"); // of the client area once it has settled
+    QTest::newRow("maximised") << "maximise" << QSize(640, 468);
+    QTest::newRow("full screen") << "full screen" << QSize(640, 468);
+    QTest::newRow("resized past its limit") << "resize 900 700" << QSize(640, 468);
+    QTest::newRow("wider only") << "resize 900 300" << QSize(640, 300);
+    QTest::newRow("smaller") << "resize 300 200" << QSize(300, 200);
+}
+
+// What some window managers do to it whatever its limit says (mutter
+// maximises, fluxbox also makes it full-screen, fluxbox and icewm resize it
+// past its limit): once they have had their say, the client area is no larger
+// than the grid, and a smaller window stays small.
+void TestWindowLayout::staysWithinItsGrid() {
+    QFETCH(QString, how);
+    QFETCH(QSize, size);
+    MAINFORM form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Through the platform window, as a window manager's configure arrives.
+    QWindow* window = form.windowHandle();
+    if (how == "maximise")
+        window->showMaximized();
+    else if (how == "full screen")
+        window->showFullScreen();
+    else
+        window->resize(how.section(' ', 1, 1).toInt(), how.section(' ', 2, 2).toInt());
+    QTRY_COMPARE(form.size(), size);
+    QCOMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState);
+    QTest::qWait(50); // and no later change undoes it
+    QCOMPARE(form.size(), size);
 }
 
 void TestWindowLayout::textsByName() {
