@@ -62,6 +62,16 @@ def run(*args, timeout=10):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
+def window_of(pid, title):
+    """The visible window of that process with exactly that title, or None.
+    xdotool joins its search conditions with "or" unless told --all."""
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                            "--name", f"^{re.escape(title)}$"], capture_output=True, text=True,
+                           timeout=10)
+    ids = found.stdout.split()
+    return ids[0] if found.returncode == 0 and ids else None
+
+
 def walk(node, depth=0):
     if node is None or depth > 12:
         return
@@ -237,6 +247,20 @@ def client_rect(window):
         r"Width: (\d+)", r"Height: (\d+)"))
 
 
+def frame_origin(window):
+    """Where the frame's outer top-left corner stands: the client area's corner
+    less the frame's extents that the window manager declares (mutter's frame
+    window also holds invisible resize borders, so its X geometry would not
+    do)."""
+    x, y = client_rect(window)[:2]
+    extents = run("xprop", "-id", window, "-notype", "_NET_FRAME_EXTENTS")
+    numbers = re.findall(r"-?\d+", extents.partition("=")[2])
+    if len(numbers) != 4:
+        return x, y  # no frame at all
+    left, _, top, _ = map(int, numbers)
+    return x - left, y - top
+
+
 def row_digits(text):
     return [int(d) for d in re.findall(r"\d", text)]
 
@@ -263,7 +287,17 @@ def check_diagram(game):
 
 # ---- the scenarios --------------------------------------------------------
 
+def check_placed(game):
+    """The frame's outer corner at (15, 14), the client area 640 x 468, whatever
+    the window manager (it may take a moment to put its frame round)."""
+    size = game.client_size()
+    check(size == (640 * game.scale, 468 * game.scale), f"the client area is {size}")
+    wait_for(f"the frame's corner at (15, 14), not {frame_origin(game.window)}",
+             lambda: frame_origin(game.window) == (15, 14), timeout=3)
+
+
 def start_shows_a_problem(game):
+    check_placed(game)
     check_diagram(game)
     row = row_digits(game.label("TEXT15"))
     check(sorted(row) == list(range(1, 10)), f"TEXT15 is no row of the nine digits: {row}")
@@ -314,6 +348,56 @@ def identity(game):
           f"WM_CLASS is {names}, the entry's StartupWMClass {startup_class!r}")
     icon = run("xprop", "-id", game.window, "-notype", "-len", "8", "_NET_WM_ICON")
     check("Icon (" in icon, f"the window carries no icon: {icon.strip()!r}")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
+def maximise(game):
+    """However the player (or a script) maximises the window, its client area
+    stays 640 x 468 once the window manager has settled: mutter and metacity
+    offer no maximise, fluxbox maximises and the window puts itself back."""
+    frame_x, frame_y = frame_origin(game.window)
+    title_bar = (frame_x + 200, frame_y + 8)
+
+    def double_click_the_title_bar():
+        run("xdotool", "mousemove", str(title_bar[0]), str(title_bar[1]), "click",
+            "--repeat", "2", "--delay", "80", "1")
+
+    # The double click comes last: fluxbox shades a window with it.
+    ways = [
+        ("the window manager's maximise (wmctrl)",
+         lambda: run("wmctrl", "-r", TITLE, "-b", "add,maximized_vert,maximized_horz")),
+        ("Super+Up", lambda: game.keys("super+Up")),
+        ("full screen (wmctrl)", lambda: run("wmctrl", "-r", TITLE, "-b", "add,fullscreen")),
+        ("a resize past the limit (wmctrl -e)",
+         lambda: run("wmctrl", "-r", TITLE, "-e", "0,-1,-1,900,700")),
+        ("a double click on the title bar", double_click_the_title_bar),
+    ]
+    for how, act in ways:
+        run("xdotool", "windowactivate", game.window)
+        act()
+        # Settled: the same size over half a second, a second after the act.
+        time.sleep(1.0)
+        sizes = set()
+        for _ in range(5):
+            sizes.add(game.client_size())
+            time.sleep(0.1)
+        check(sizes == {(640, 468)}, f"after {how} the client area is {sorted(sizes)}")
+        print(f"{how}: the client area stays 640 x 468")
+    run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
+    game.click_control("BUTTON1")
+    wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
+def function_key(game):
+    """F1 on the keyboard presses Ｆ１, whatever has the focus."""
+    row = row_digits(game.label("TEXT15"))
+    game.keys("F1")
+    wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
+    check(row_digits(game.label("TEXT15")) == row[3::-1] + row[4:],
+          "F1 did not reverse the first four cells")
     game.close()
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
@@ -508,6 +592,8 @@ SCENARIOS = {
     "no-wm-keys": keyboard_without_a_window_manager,
     "no-wm-ctrl-c": interrupt_with_ctrl_c,
     "arguments": arguments_change_nothing,
+    "maximise": maximise,
+    "f1-key": function_key,
     "out-of-memory": out_of_memory,
     "no-cp932": no_cp932_converter,
     "ctrl-c": interrupt_with_ctrl_c,
