@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -239,6 +240,17 @@ void TestWindowLayout::staysWithinItsGrid() {
     MAINFORM form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The sizes the window is given, so that the test waits for the
+    // manager's change to arrive before it looks for the window's answer.
+    struct Sizes : QObject {
+        QSize largest;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Resize)
+                largest = largest.expandedTo(static_cast<QResizeEvent*>(event)->size());
+            return false;
+        }
+    } sizes;
+    form.installEventFilter(&sizes);
     // Through the platform window, as a window manager's configure arrives.
     QWindow* window = form.windowHandle();
     if (how == "maximise")
@@ -247,6 +259,8 @@ void TestWindowLayout::staysWithinItsGrid() {
         window->showFullScreen();
     else
         window->resize(how.section(' ', 1, 1).toInt(), how.section(' ', 2, 2).toInt());
+    if (how != "resize 300 200")
+        QTRY_VERIFY(sizes.largest.width() > 640); // the manager has had its say
     QTRY_COMPARE(form.size(), size);
     QCOMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState);
     QTest::qWait(50); // and no later change undoes it
