@@ -10,7 +10,8 @@
 
 namespace torvelo {
 
-// Cells 1 to 9; slot 0 is never used.
+// Cells 1 to 9; slot 0 is never used and stays 0, so boards are copied and
+// compared whole.
 using Board = std::array<std::int16_t, 10>;
 
 struct Exchange {
@@ -40,9 +41,9 @@ inline void applyOperation(Board& board, int n) {
 inline constexpr int NO_LAST_OP = 0;
 inline constexpr int NO_PREV_OP = 6;
 
-// Whether the generator refuses draw r after the steps last and, before it,
-// prev: r would undo the last step, or r, last, r would do what last alone
-// does because r and last reverse windows that share no cell.
+// Whether the problem generator refuses draw r after the steps last and,
+// before it, prev: r would undo the last step, or r, last, r would do what
+// last alone does because r and last reverse windows that share no cell.
 inline constexpr bool REFUSED(int r, int last, int prev) {
     if (r == last) return true;
     if (r != prev) return false;

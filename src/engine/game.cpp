@@ -1,3 +1,6 @@
+// Game, in the order a game lives: start-up and the main loop's dispatch, the
+// handlers' way in and the five operations, a new problem and its scramble, the
+// bookkeeping of a move, the solved check, retry, the answer and the count.
 #include "engine/game.h"
 
 #include <algorithm>
@@ -8,6 +11,10 @@ namespace torvelo {
 
 namespace {
 
+// "   正解です" in cp932.
+const Text SOLVED_TEXT = "   \x90\xB3\x89\xF0\x82\xC5\x82\xB7";
+// ROW_TEXT ends each row with a carriage return.
+constexpr int CARRIAGE_RETURN = 13;
 // NEW_PROBLEM clears the older history rows to this many blanks.
 constexpr int BLANK_ROW_WIDTH = 10;
 
@@ -19,13 +26,91 @@ constexpr std::uint64_t STEPS_BETWEEN_LOOKS = 4096;
 
 } // namespace
 
-std::uint64_t SCRAMBLE_STEPS(float count) {
-    if (!(count >= 2))
-        return 1; // zero, negatives and fractions below 2: the first step always runs
-    // A float counter stops counting at 2^24 and the scramble would never end;
-    // counting in 64 bits performs exactly floor(count) steps up to the cap.
-    if (count >= static_cast<float>(LARGEST_SCRAMBLE)) return LARGEST_SCRAMBLE;
-    return static_cast<std::uint64_t>(count);
+void Game::START_UP() {
+    controls_.DRAW_DIAGRAM();
+    ORDER_BOARD();
+    SCRAMBLE_COUNT = FIRST_SCRAMBLE_COUNT;
+    controls_.setText(control::COUNT_BOX, NUMBER_TEXT(SCRAMBLE_COUNT));
+    // Returns at once: the setting above queued the count box's change event.
+    controls_.WAIT_EVENT();
+    NEW_PROBLEM();
+}
+
+void Game::DISPATCH_EVENT() {
+    const float c = EVENT_CODE;
+    // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
+    // more", not "9", so that a code beyond the table reads the count box,
+    // which changes nothing on the board, instead of falling through to
+    // RECORD_MOVE and logging a move nobody made.
+    if (c >= code(Event::CountEdited)) {
+        READ_SCRAMBLE_COUNT();
+        return; // an edit is no move: no solved check
+    }
+    if (c == code(Event::NewProblemAsked)) {
+        NEW_PROBLEM();
+    } else if (c == code(Event::AnswerAsked)) {
+        SHOW_ANSWER();
+    } else if (c == code(Event::RetryAsked)) {
+        RETRY();
+    } else {
+        RECORD_MOVE();
+    }
+    CHECK_SOLVED();
+}
+
+void Game::OPERATION_ON(int n) {
+    OP(n);
+    EVENT_CODE = static_cast<float>(n);
+}
+
+void Game::EVENT_ON(Event event) {
+    EVENT_CODE = code(event);
+}
+
+void Game::OP_F1() {
+    applyOperation(BOARD, 1);
+}
+void Game::OP_F2() {
+    applyOperation(BOARD, 2);
+}
+void Game::OP_F3() {
+    applyOperation(BOARD, 3);
+}
+void Game::OP_F4() {
+    applyOperation(BOARD, 4);
+}
+void Game::OP_F5() {
+    applyOperation(BOARD, 5);
+}
+
+// A button's operation goes through the routine of its name, so that what
+// BUTTON3_ON does to the board is OP_F3 and nothing else; at the pace of a
+// player's presses the branch costs nothing. The scramble, millions of steps
+// by a random number, looks the exchanges up in the table instead (scramble()
+// says why).
+void Game::OP(int n) {
+    switch (n) {
+    case 1:
+        OP_F1();
+        break;
+    case 2:
+        OP_F2();
+        break;
+    case 3:
+        OP_F3();
+        break;
+    case 4:
+        OP_F4();
+        break;
+    case 5:
+        OP_F5();
+        break;
+    }
+}
+
+void Game::ORDER_BOARD() {
+    for (int i = 1; i <= 9; ++i)
+        BOARD[static_cast<std::size_t>(i)] = CELL(i);
 }
 
 void Game::NEW_PROBLEM() {
@@ -46,16 +131,24 @@ void Game::NEW_PROBLEM() {
     } while (boardIsOrdered()); // a problem is never the ordered row
     HISTORY_ROWS.back() = ROW_TEXT;
     controls_.setText(control::CURRENT_ROW, ROW_TEXT);
-    for (int i = 1; i <= 9; ++i)
-        START_BOARD[static_cast<std::size_t>(i)] = BOARD[static_cast<std::size_t>(i)];
+    START_BOARD = BOARD;
     EVENT_CODE = code(Event::None);
 }
 
-// Every draw mixes the clock's current seconds into the generator and steps
-// it; a refused draw does too, and only changes the generator. The seconds
-// are what the game's seed text (the seconds of one reading of the time,
-// then ":" and the tens of the minutes of another) always reads as, so one
-// reading of the clock per draw gives the same seed; tst_text shows the two
+std::uint64_t SCRAMBLE_STEPS(float count) {
+    if (!(count >= 2))
+        return 1; // zero, negatives and fractions below 2: the first step always runs
+    // A float counter stops counting at 2^24 and the scramble would never end;
+    // counting in 64 bits performs exactly floor(count) steps up to the cap.
+    if (count >= static_cast<float>(LARGEST_SCRAMBLE)) return LARGEST_SCRAMBLE;
+    return static_cast<std::uint64_t>(count);
+}
+
+// Every draw mixes the clock's current seconds into the pseudo-random source
+// and steps it; a refused draw does too, and changes nothing but the source.
+// The seconds are what the game's seed text (the seconds of one reading of the
+// time, then ":" and the tens of the minutes of another) always reads as, so
+// one reading of the clock per draw gives the same seed; tst_text shows the two
 // agree. R is 1 plus the whole part of NEXT_RANDOM() * 5, which is what FLOOR
 // gives for a positive value, and its digit is the one character that
 // RIGHT_TEXT(NUMBER_TEXT(R), 1) gives.
@@ -70,9 +163,9 @@ void Game::scramble() {
     Text inStepOrder;
     inStepOrder.reserve(static_cast<std::size_t>(steps));
 
-    // The generator's state in a local, where the compiler keeps it in a
-    // register across the clock's virtual call; written back whenever the
-    // window may look, and at the end.
+    // The source's state in a local, where the compiler keeps it in a register
+    // across the clock's virtual call; written back whenever the window may
+    // look, and at the end.
     Random random = RANDOM;
     auto lastTurn = std::chrono::steady_clock::now();
     for (std::uint64_t done = 0; done < steps;) {
@@ -105,9 +198,69 @@ void Game::scramble() {
     ANSWER_LOG = std::move(inStepOrder);
 }
 
+void Game::MAKE_ROW_TEXT() {
+    ROW_TEXT.clear();
+    for (int i = 1; i <= 9; ++i) {
+        ROW_TEXT += HEX_TEXT(BOARD[static_cast<std::size_t>(i)]);
+        ROW_TEXT += ' ';
+    }
+    ROW_TEXT += CHAR_TEXT(CARRIAGE_RETURN);
+}
+
+void Game::showHistory() {
+    for (std::size_t row = 0; row < HISTORY_ROWS.size(); ++row)
+        controls_.setText(control::HISTORY_ROWS[row], HISTORY_ROWS[row]);
+}
+
+void Game::RECORD_MOVE() {
+    MOVE_LOG += RIGHT_TEXT(NUMBER_TEXT(EVENT_CODE), 1);
+    // The oldest row drops out, each other moves up unchanged, and the newest
+    // shows the board after the move.
+    for (std::size_t row = 0; row + 1 < HISTORY_ROWS.size(); ++row)
+        HISTORY_ROWS[row] = std::move(HISTORY_ROWS[row + 1]);
+    MAKE_ROW_TEXT();
+    HISTORY_ROWS.back() = ROW_TEXT;
+    showHistory();
+    MOVE_COUNT = SINGLE(static_cast<double>(MOVE_COUNT) + 1);
+    controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(MOVE_COUNT));
+    controls_.setText(control::OPERATION_ORDER, MOVE_LOG);
+    EVENT_CODE = code(Event::None);
+}
+
+bool Game::boardIsOrdered() const {
+    for (int i = 1; i <= 9; ++i) {
+        if (BOARD[static_cast<std::size_t>(i)] != i) return false;
+    }
+    return true;
+}
+
+void Game::CHECK_SOLVED() {
+    if (!boardIsOrdered()) return;
+    controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(MOVE_COUNT) + SOLVED_TEXT);
+    controls_.beep();
+}
+
+void Game::RETRY() {
+    BOARD = START_BOARD;
+    // Retry leaves the older rows empty, where a new problem leaves blanks.
+    HISTORY_ROWS.fill(Text());
+    MAKE_ROW_TEXT();
+    HISTORY_ROWS.back() = ROW_TEXT;
+    showHistory();
+    MOVE_COUNT = 0;
+    controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(0));
+    MOVE_LOG.clear();
+    controls_.setText(control::OPERATION_ORDER, MOVE_LOG);
+    controls_.setText(control::ANSWER, Text());
+}
+
 void Game::SHOW_ANSWER() {
     controls_.setText(control::ANSWER, ANSWER_LOG);
     EVENT_CODE = code(Event::None);
+}
+
+void Game::READ_SCRAMBLE_COUNT() {
+    SCRAMBLE_COUNT = SINGLE(TEXT_NUMBER(controls_.text(control::COUNT_BOX)));
 }
 
 } // namespace torvelo

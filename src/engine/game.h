@@ -49,8 +49,8 @@ std::uint64_t SCRAMBLE_STEPS(float count);
 
 class Game {
   public:
-    // The generator starts from RANDOM_STATE 204, as every game does; a test
-    // may hand it another state.
+    // The pseudo-random source starts from RANDOM_STATE 204, as every game
+    // does; a test may hand it another state.
     Game(Controls& controls, Clock& clock, Random random = {})
         : RANDOM(random), controls_(controls), clock_(clock) {}
 
@@ -75,11 +75,11 @@ class Game {
     void OP_F4();
     void OP_F5();
 
+    void NEW_PROBLEM();
     void MAKE_ROW_TEXT();
     void RECORD_MOVE();
     void CHECK_SOLVED();
     void RETRY();
-    void NEW_PROBLEM();
     void SHOW_ANSWER();
 
     // The state, for reading.
