@@ -62,7 +62,7 @@ class TestText : public QObject {
     void hexText();
     void timeText_data();
     void timeText();
-    void generator();
+    void pseudoRandomSource();
     void systemClockReadsTheLocalTime();
 };
 
@@ -418,7 +418,7 @@ void TestText::timeText() {
     QCOMPARE(TEXT_NUMBER(RIGHT_TEXT(TIME_TEXT(clock), 2) + MID_TEXT(TIME_TEXT(clock), 3, 2)), seed);
 }
 
-void TestText::generator() {
+void TestText::pseudoRandomSource() {
     Random r;
     QCOMPARE(r.RANDOM_STATE, 204u);
     const double bounds[3][2] = {{0.07, 0.08}, {0.92, 0.93}, {0.08, 0.09}};

@@ -31,7 +31,8 @@ class SystemClock final : public Clock {
     TimeOfDay cached_{};
 };
 
-// "HH:MM:SS", as "%02u:%02u:%02u" gives it.
+// "HH:MM:SS", as "%02u:%02u:%02u" gives it. Kept for the seed text alone, which
+// the scramble reads as the clock's seconds: see WHOLE_NUMBER in text/text.h.
 Text TIME_TEXT(Clock& clock);
 
 } // namespace torvelo

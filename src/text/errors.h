@@ -18,7 +18,11 @@ class FatalError : public std::exception {
 
     explicit FatalError(int code) noexcept : code_(code) {}
     int code() const noexcept { return code_; }
-    const char* what() const noexcept override;
+    const char* what() const noexcept override {
+        return code_ == Overflow          ? "overflow"
+               : code_ == IllegalArgument ? "illegal argument"
+                                          : "error";
+    }
 
   private:
     int code_;
@@ -33,7 +37,9 @@ class GameEnded : public std::exception {
 
     explicit GameEnded(Reason reason) noexcept : reason_(reason) {}
     Reason reason() const noexcept { return reason_; }
-    const char* what() const noexcept override;
+    const char* what() const noexcept override {
+        return reason_ == Reason::Interrupted ? "interrupted" : "closed";
+    }
 
   private:
     Reason reason_;
@@ -46,7 +52,7 @@ class WindowNotOpened : public std::exception {
 
     explicit WindowNotOpened(Reason reason) noexcept : reason_(reason) {}
     Reason reason() const noexcept { return reason_; }
-    const char* what() const noexcept override;
+    const char* what() const noexcept override { return "the window cannot be opened"; }
 
   private:
     Reason reason_;

@@ -1,5 +1,6 @@
-// The game's pseudo-random generator: a 32-bit linear congruential generator
-// whose state starts at 204 and is mixed with the clock's seconds by exclusive or.
+// The game's pseudo-random source, Random: a 32-bit linear congruential
+// sequence whose state starts at 204 and is mixed with the clock's seconds by
+// exclusive or. The problem generator (Game::NEW_PROBLEM) draws from it.
 #pragma once
 
 #include <cstdint>
