@@ -1,5 +1,5 @@
 // The process around MAIN: the command line, the display, Qt and the session.
-#include "window/command_line.h"
+#include "app/command_line.h"
 #include "window/display.h"
 #include "window/identity.h"
 #include "window/main_program.h"
