@@ -1,4 +1,4 @@
-#include "window/display.h"
+#include "app/display.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 // The process around MAIN: the command line, the display, Qt and the session.
 #include "app/command_line.h"
-#include "window/display.h"
+#include "app/display.h"
 #include "window/identity.h"
 #include "window/main_program.h"
 #include "window/mainform.h"
