@@ -1,4 +1,4 @@
-#include "window/session.h"
+#include "app/session.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
