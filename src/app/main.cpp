@@ -1,8 +1,8 @@
 // The process around MAIN: the command line, the display, Qt and the session.
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/identity.h"
 #include "app/session.h"
-#include "window/identity.h"
 #include "window/main_program.h"
 #include "window/mainform.h"
 #include "window/translations.h"
