@@ -3,9 +3,9 @@
 #include "app/display.h"
 #include "app/identity.h"
 #include "app/session.h"
+#include "app/translations.h"
 #include "window/main_program.h"
 #include "window/mainform.h"
-#include "window/translations.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,9 +1,9 @@
 // The built window against its layout: controls, order, geometry, fonts,
 // colours, and how labels show what the engine writes into them.
+#include "app/translations.h"
 #include "window/cp932.h"
 #include "window/layout.h"
 #include "window/mainform.h"
-#include "window/translations.h"
 
 #include <QAccessible>
 #include <QFontInfo>
