@@ -2,9 +2,9 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/identity.h"
+#include "app/main_program.h"
 #include "app/session.h"
 #include "app/translations.h"
-#include "window/main_program.h"
 #include "window/mainform.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "window/main_program.h"
+#include "app/main_program.h"
 
 #include "engine/game.h"
 #include "text/clock.h"

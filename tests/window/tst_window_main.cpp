@@ -1,6 +1,6 @@
 // MAIN from the window opening to the exit status, with a window opener of
 // the test's choosing: every way the game ends, its box and its status.
-#include "window/main_program.h"
+#include "app/main_program.h"
 #include "window/mainform.h"
 
 #include <QApplication>
