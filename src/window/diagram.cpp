@@ -2,7 +2,6 @@
 
 #include "engine/board.h"
 #include "window/layout.h"
-#include "window/mainform.h"
 
 #include <algorithm>
 
@@ -28,13 +27,6 @@ std::array<QLine, 30> DIAGRAM_LINES() {
         }
     }
     return lines;
-}
-
-void MAINFORM::DRAW_DIAGRAM() {
-    // The window's drawing colour, black.
-    for (const QLine& line : DIAGRAM_LINES())
-        surface_.drawLine(line, QColor(0, 0, 0));
-    repaint(); // onto the screen at once, not at the next paint
 }
 
 } // namespace torvelo

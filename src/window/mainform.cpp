@@ -4,6 +4,7 @@
 #include "window/boxes.h"
 #include "window/copy_menu.h"
 #include "window/cp932.h"
+#include "window/diagram.h"
 #include "window/fonts.h"
 #include "window/widgets.h"
 
@@ -312,6 +313,13 @@ void MAINFORM::WAIT_EVENT() {
     }
     const Handler handler = EVENT_QUEUE.pop();
     (this->*handler)();
+}
+
+void MAINFORM::DRAW_DIAGRAM() {
+    // The window's drawing colour, black.
+    for (const QLine& line : DIAGRAM_LINES())
+        surface_.drawLine(line, QColor(0, 0, 0));
+    repaint(); // onto the screen at once, not at the next paint
 }
 
 void MAINFORM::enqueue(Handler handler) {
