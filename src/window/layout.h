@@ -48,6 +48,10 @@ inline constexpr int cellColumn(int k) {
 
 inline constexpr std::size_t CONTROL_COUNT = 22;
 
+// The buttons of operations F1 to F5, in that order.
+inline constexpr std::array<std::string_view, 5> OPERATION_BUTTONS = {
+    "BUTTON1", "BUTTON2", "BUTTON3", "BUTTON4", "BUTTON5"};
+
 extern const std::array<ControlSpec, CONTROL_COUNT> LAYOUT;
 
 } // namespace torvelo

@@ -28,7 +28,7 @@ namespace torvelo {
 namespace {
 
 struct HandlerOf {
-    std::string_view control;
+    std::string_view name;
     MAINFORM::Handler handler;
 };
 
@@ -41,10 +41,10 @@ const HandlerOf handlers[] = {
     {"EDIT1", &MAINFORM::EDIT1_CHANGE},
 };
 
-MAINFORM::Handler handlerOf(std::string_view control) {
+MAINFORM::Handler handlerOf(std::string_view name) {
     for (const HandlerOf& entry : handlers)
-        if (entry.control == control) return entry.handler;
-    throw std::logic_error("no handler for " + std::string(control));
+        if (entry.name == name) return entry.handler;
+    throw std::logic_error("no handler for " + std::string(name));
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -132,7 +132,9 @@ MAINFORM::MAINFORM()
 
     // Creation order is focus order.
     for (std::size_t i = 0; i < LAYOUT.size(); ++i)
-        build(controls_[i], LAYOUT[i]);
+        build(members_[i], LAYOUT[i]);
+    for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i)
+        operationButtons_[i] = find(OPERATION_BUTTONS[i])->button;
 }
 
 MAINFORM::~MAINFORM() = default;
@@ -169,8 +171,8 @@ void MAINFORM::holdClientAreaOnWayland() {
                    CLIENT_HEIGHT + bar.top() + bar.bottom());
 }
 
-void MAINFORM::build(Control& control, const ControlSpec& spec) {
-    control.spec = &spec;
+void MAINFORM::build(Member& member, const ControlSpec& spec) {
+    member.spec = &spec;
     QWidget* widget = nullptr;
     switch (spec.kind) {
     case ControlKind::Label:
@@ -180,7 +182,7 @@ void MAINFORM::build(Control& control, const ControlSpec& spec) {
         label->setAutoFillBackground(true);
         label->setWordWrap(spec.wrap);
         label->setAlignment(spec.alignment);
-        control.label = label;
+        member.label = label;
         widget = label;
         break;
     }
@@ -190,20 +192,20 @@ void MAINFORM::build(Control& control, const ControlSpec& spec) {
         button->setDefault(false);
         // A right click on a button opens no menu, not even the window's.
         button->setContextMenuPolicy(Qt::PreventContextMenu);
-        control.button = button;
+        member.button = button;
         widget = button;
         break;
     }
     case ControlKind::Edit: {
         auto* edit = new DigitEdit(this);
         edit->setAlignment(spec.alignment);
-        control.edit = edit;
+        member.edit = edit;
         widget = edit;
         break;
     }
     }
-    control.widget = widget;
-    if (!control.label) widget->installEventFilter(this);
+    member.widget = widget;
+    if (!member.label) widget->installEventFilter(this);
     widget->setObjectName(
         QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     // Screen readers read a control's text as its name, and this as what it is for.
@@ -211,67 +213,67 @@ void MAINFORM::build(Control& control, const ControlSpec& spec) {
     setColours(widget, spec);
     widget->setFont(layoutFont(spec.face, fontPixelHeight(spec.points, screen())));
     widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    control.shownBytes = control.edit ? 2 * static_cast<std::size_t>(control.edit->maxLength())
-                                      : visibleBytes(spec, widget->font());
+    member.shownBytes = member.edit ? 2 * static_cast<std::size_t>(member.edit->maxLength())
+                                    : visibleBytes(spec, widget->font());
     setText(spec.name, cp932Text(QString::fromUtf8(spec.text)));
 
     // Signals only queue; the handlers run in WAIT_EVENT.
-    if (control.button) {
+    if (member.button) {
         const Handler handler = handlerOf(spec.name);
-        connect(control.button, &QPushButton::clicked, this, [this, handler] { enqueue(handler); });
+        connect(member.button, &QPushButton::clicked, this, [this, handler] { enqueue(handler); });
     }
-    if (control.edit) {
+    if (member.edit) {
         const Handler handler = handlerOf(spec.name);
-        connect(control.edit, &QLineEdit::textChanged, this,
-                [this, &control, handler](const QString& text) {
-                    if (!settingEdit_) control.text = cp932Text(text);
+        connect(member.edit, &QLineEdit::textChanged, this,
+                [this, &member, handler](const QString& text) {
+                    if (!settingEdit_) member.text = cp932Text(text);
                     enqueue(handler);
                 });
     }
 }
 
-MAINFORM::Control* MAINFORM::find(std::string_view name) {
-    for (Control& control : controls_)
-        if (control.spec && sameName(control.spec->name, name)) return &control;
+MAINFORM::Member* MAINFORM::find(std::string_view name) {
+    for (Member& member : members_)
+        if (member.spec && sameName(member.spec->name, name)) return &member;
     return nullptr;
 }
 
-const MAINFORM::Control* MAINFORM::find(std::string_view name) const {
+const MAINFORM::Member* MAINFORM::find(std::string_view name) const {
     return const_cast<MAINFORM*>(this)->find(name);
 }
 
-QWidget* MAINFORM::control(std::string_view name) const {
-    const Control* control = find(name);
-    return control ? control->widget : nullptr;
+QWidget* MAINFORM::widget(std::string_view name) const {
+    const Member* member = find(name);
+    return member ? member->widget : nullptr;
 }
 
 void MAINFORM::setText(std::string_view name, const Text& text) {
-    Control* control = find(name);
-    if (!control) throw UnknownControl(std::string(name));
-    control->text = text;
-    display(*control);
+    Member* member = find(name);
+    if (!member) throw UnknownControl(std::string(name));
+    member->text = text;
+    display(*member);
 }
 
 const Text& MAINFORM::text(std::string_view name) const {
-    const Control* control = find(name);
-    if (!control) throw UnknownControl(std::string(name));
-    return control->text;
+    const Member* member = find(name);
+    if (!member) throw UnknownControl(std::string(name));
+    return member->text;
 }
 
-void MAINFORM::display(Control& control) {
-    const std::string_view bytes(control.text);
-    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, control.shownBytes)));
+void MAINFORM::display(Member& member) {
+    const std::string_view bytes(member.text);
+    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, member.shownBytes)));
     // ROW_TEXT ends in a carriage return. Qt draws one as a blank, and after the
     // row's last blank that shows nothing; but a screen reader would speak it,
     // so a label is handed the blank it looks like. Read back, the control
     // still gives the carriage return.
-    if (control.label) control.label->setText(shown.replace(u'\r', u' '));
-    if (control.button) control.button->setText(shown);
-    if (control.edit) {
+    if (member.label) member.label->setText(shown.replace(u'\r', u' '));
+    if (member.button) member.button->setText(shown);
+    if (member.edit) {
         // The program's own setting raises the change event like typing does,
         // but keeps the exact bytes it set for reading back.
         settingEdit_ = true;
-        control.edit->setText(shown);
+        member.edit->setText(shown);
         settingEdit_ = false;
     }
 }
@@ -288,7 +290,7 @@ void MAINFORM::beep() {
 
 void MAINFORM::visualBell() {
     constexpr int FLASH_MS = 200;
-    const Control& counter = *find(control::MOVE_COUNTER);
+    const Member& counter = *find(control::MOVE_COUNTER);
     // The layout's colours swapped, however many flashes overlap; then the
     // layout's colours again.
     QPalette flashed = counter.widget->palette();
@@ -376,9 +378,7 @@ bool MAINFORM::pressOperationKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (modifiers != Qt::NoModifier || key < Qt::Key_F1 || key > Qt::Key_F5) return false;
-    static constexpr std::string_view buttons[] = {"BUTTON1", "BUTTON2", "BUTTON3", "BUTTON4",
-                                                   "BUTTON5"};
-    QPushButton* button = find(buttons[key - Qt::Key_F1])->button;
+    QPushButton* button = operationButtons_[static_cast<std::size_t>(key - Qt::Key_F1)];
     if (event->type() == QEvent::KeyPress) {
         // A click queues the event just as the mouse's does; each press the
         // platform's key repeat sends is one more.

@@ -71,8 +71,8 @@ class MAINFORM final : public QWidget, public Controls {
     void BUTTON8_ON();
     void EDIT1_CHANGE();
 
-    // The control of that name (any case), or nullptr.
-    QWidget* control(std::string_view name) const;
+    // The widget of the control of that name (any case), or nullptr.
+    QWidget* widget(std::string_view name) const;
     std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
 
   protected:
@@ -87,7 +87,9 @@ class MAINFORM final : public QWidget, public Controls {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct Control {
+    // What the window keeps for each of its controls: the layout entry, the
+    // widget built from it, and the text the game set.
+    struct Member {
         const ControlSpec* spec = nullptr;
         QWidget* widget = nullptr;
         QLabel* label = nullptr;
@@ -100,15 +102,17 @@ class MAINFORM final : public QWidget, public Controls {
     bool pressOperationKey(QKeyEvent* event);
     void holdClientAreaOnWayland();
     void keepWithinTheGrid();
-    Control* find(std::string_view name);
-    const Control* find(std::string_view name) const;
-    void build(Control& control, const ControlSpec& spec);
-    void display(Control& control);
+    Member* find(std::string_view name);
+    const Member* find(std::string_view name) const;
+    void build(Member& member, const ControlSpec& spec);
+    void display(Member& member);
     void enqueue(Handler handler);
     void endIfAsked() const;
     Game& game();
 
-    std::array<Control, CONTROL_COUNT> controls_;
+    std::array<Member, CONTROL_COUNT> members_;
+    // Operation n's button at n - 1, so that F1 to F5 press it without a look-up.
+    std::array<QPushButton*, OPERATION_BUTTONS.size()> operationButtons_{};
     FixedQueue<Handler, EVENT_QUEUE_SIZE> EVENT_QUEUE;
     Game* game_ = nullptr;
     Surface surface_;

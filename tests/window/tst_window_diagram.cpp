@@ -184,7 +184,7 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     Window w;
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    QWidget* target = where.isEmpty() ? &w.form : w.control(qPrintable(where));
+    QWidget* target = where.isEmpty() ? &w.form : w.widget(qPrintable(where));
     const QStringList entries = rightClick(target);
     const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
     if (copyMenu)
@@ -213,7 +213,7 @@ void TestWindowDiagram::copyPicture() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.startUp(); // labels and buttons are no part of the picture
     QApplication::clipboard()->clear();
-    rightClick(w.control("TEXT11"), "テキスト/グラフィック(&M)");
+    rightClick(w.widget("TEXT11"), "テキスト/グラフィック(&M)");
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
     const QString wrong = mismatch(image, image.rect());

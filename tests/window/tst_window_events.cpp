@@ -148,7 +148,7 @@ void TestWindowEvents::waitSleepsUntilAnEvent() {
     QTimer::singleShot(10, &w.form, [&w] {
         w.click("TEXT15");
         w.form.resize(300, 200);
-        w.control("BUTTON2")->setFocus();
+        w.widget("BUTTON2")->setFocus();
     });
     QTimer::singleShot(50, &w.form, [&w] { w.click("BUTTON5"); });
     w.form.WAIT_EVENT();
@@ -175,12 +175,12 @@ void TestWindowEvents::workQueuesInputAndRunsNoHandler() {
     QVERIFY(shownAndActive(w));
     w.game.ORDER_BOARD();
     PaintCounter counter;
-    w.control("TEXT17")->installEventFilter(&counter);
+    w.widget("TEXT17")->installEventFilter(&counter);
     w.form.setText("TEXT17", " 1");
     QTimer::singleShot(0, &w.form, [&w] {
         w.click("BUTTON2");
         w.click("BUTTON3");
-        QTest::keyClick(w.control("EDIT1"), Qt::Key_7);
+        QTest::keyClick(w.widget("EDIT1"), Qt::Key_7);
     });
     w.form.keepResponsive();
     QVERIFY(counter.paints > 0);
@@ -235,7 +235,7 @@ void TestWindowEvents::endings() {
         if (focus == "click")
             QTest::mouseClick(&w.form, Qt::LeftButton, {}, QPoint(600, 400));
         else if (!focus.isEmpty())
-            w.control(qPrintable(focus))->setFocus();
+            w.widget(qPrintable(focus))->setFocus();
         if (act == "close") w.form.close();
         if (act == "ctrl-c") key(w, Qt::Key_C, Qt::ControlModifier);
         if (act == "ctrl-alt-c") key(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
@@ -266,7 +266,7 @@ void TestWindowEvents::tabCycle() {
     Window w;
     QVERIFY(shownAndActive(w));
     const auto widgetNamed = [&w](const QString& name) {
-        return name == "window" ? static_cast<QWidget*>(&w.form) : w.control(qPrintable(name));
+        return name == "window" ? static_cast<QWidget*>(&w.form) : w.widget(qPrintable(name));
     };
     widgetNamed(order.front())->setFocus();
     for (const QString& next : order.mid(1)) {
@@ -286,7 +286,7 @@ void TestWindowEvents::ctrlTabMovesNothing() {
     QFETCH(QString, from);
     Window w;
     QVERIFY(shownAndActive(w));
-    QWidget* start = from == "window" ? &w.form : w.control(qPrintable(from));
+    QWidget* start = from == "window" ? &w.form : w.widget(qPrintable(from));
     start->setFocus();
     key(w, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), start);
@@ -298,7 +298,7 @@ void TestWindowEvents::ctrlTabMovesNothing() {
 void TestWindowEvents::arrowsMoveNothing() {
     Window w;
     QVERIFY(shownAndActive(w));
-    QWidget* button = w.control("BUTTON3");
+    QWidget* button = w.widget("BUTTON3");
     button->setFocus();
     for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
         key(w, arrow);
@@ -321,7 +321,7 @@ void TestWindowEvents::keyPressesButtonOnRelease() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.game.ORDER_BOARD();
-    auto* button = qobject_cast<QPushButton*>(w.control("BUTTON7"));
+    auto* button = qobject_cast<QPushButton*>(w.widget("BUTTON7"));
     button->setFocus();
     QTest::keyPress(w.form.windowHandle(), key, modifiers);
     QVERIFY(button->isDown());
@@ -365,9 +365,9 @@ void TestWindowEvents::functionKeysPressTheirButtons() {
     w.game.ORDER_BOARD();
     w.form.setText("EDIT1", " 6");
     w.form.WAIT_EVENT(); // the edit box's own change
-    QWidget* holder = focus == "window" ? &w.form : w.control(qPrintable(focus));
+    QWidget* holder = focus == "window" ? &w.form : w.widget(qPrintable(focus));
     holder->setFocus();
-    auto* button = qobject_cast<QPushButton*>(w.control(qPrintable(
+    auto* button = qobject_cast<QPushButton*>(w.widget(qPrintable(
         QStringLiteral("BUTTON%1").arg(static_cast<int>(key) - static_cast<int>(Qt::Key_F1) + 1))));
 
     QTest::keyPress(w.form.windowHandle(), key);
@@ -390,7 +390,7 @@ void TestWindowEvents::heldFunctionKeyRepeatsAsThePlatformDoes() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.game.ORDER_BOARD();
-    auto* button = qobject_cast<QPushButton*>(w.control("BUTTON2"));
+    auto* button = qobject_cast<QPushButton*>(w.widget("BUTTON2"));
     auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, Qt::Key_F2, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(&w.form, &event);
@@ -431,7 +431,7 @@ void TestWindowEvents::windowTakesFocus() {
     QFETCH(bool, toWindow);
     Window w;
     QVERIFY(shownAndActive(w));
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     if (how.startsWith("activate")) {
         QWidget other;
@@ -449,7 +449,7 @@ void TestWindowEvents::windowTakesFocus() {
         if (how.endsWith("window"))
             QTest::mouseClick(&w.form, button, {}, QPoint(300, 200));
         else
-            QTest::mouseClick(w.control(qPrintable(how.section(' ', 1))), button);
+            QTest::mouseClick(w.widget(qPrintable(how.section(' ', 1))), button);
     }
     QCOMPARE(QApplication::focusWidget(), toWindow ? static_cast<QWidget*>(&w.form) : edit);
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
@@ -490,7 +490,7 @@ void TestWindowEvents::digitFilter() {
     QVERIFY(shownAndActive(w));
     w.form.setText("EDIT1", " 6");
     const std::size_t before = w.form.pendingEvents();
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::sendKeyEvent(QTest::Click, edit, key, typed, modifiers);
     QCOMPARE(w.shown("EDIT1"), result);
@@ -502,7 +502,7 @@ void TestWindowEvents::digitFilter() {
 void TestWindowEvents::countBoxTakesNoInputMethod() {
     Window w;
     QVERIFY(shownAndActive(w));
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     // What the platform asks the focus before it lets an input method
     // compose: no, so digits typed with a Japanese input method on arrive as
@@ -536,7 +536,7 @@ void TestWindowEvents::inputMethodCommitsDigits() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.form.setText("EDIT1", "");
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QInputMethodEvent event(QString(), {});
     event.setCommitString(commit);
@@ -551,7 +551,7 @@ void TestWindowEvents::pasteGoesInUnchanged() {
     w.form.setText("EDIT1", " 6");
     const std::size_t before = w.form.pendingEvents();
     QGuiApplication::clipboard()->setText(QStringLiteral("-2.5 x７"));
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w.shown("EDIT1"), QStringLiteral(" 6-2.5 x７"));

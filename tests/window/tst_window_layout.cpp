@@ -114,7 +114,7 @@ void TestWindowLayout::controls() {
     QFETCH(int, index);
     const ControlSpec& spec = LAYOUT[static_cast<std::size_t>(index)];
     MAINFORM form;
-    QWidget* widget = form.control(spec.name);
+    QWidget* widget = form.widget(spec.name);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget(), &form);
     QCOMPARE(widget->geometry(), rectOf(spec));
@@ -272,7 +272,7 @@ void TestWindowLayout::textsByName() {
     form.setText("text4", "135");
     QVERIFY(form.text("TEXT4") == "135");
     QVERIFY(form.text("Text4") == "135");
-    QCOMPARE(qobject_cast<QLabel*>(form.control("TEXT4"))->text(), QStringLiteral("135"));
+    QCOMPARE(qobject_cast<QLabel*>(form.widget("TEXT4"))->text(), QStringLiteral("135"));
 
     // Bytes that are not cp932 still read back exactly as written.
     const Text odd = "\x80\xFF\x82";
@@ -311,7 +311,7 @@ void TestWindowLayout::labelShowsWhatFits() {
     QFETCH(Text, huge);
     QFETCH(int, enough);
     MAINFORM form;
-    auto* label = qobject_cast<QLabel*>(form.control(name.constData()));
+    auto* label = qobject_cast<QLabel*>(form.widget(name.constData()));
 
     form.setText(name.constData(), huge.substr(0, static_cast<std::size_t>(enough)));
     const QImage filled = imageOf(label);
@@ -324,7 +324,7 @@ void TestWindowLayout::labelShowsWhatFits() {
 // ROW_TEXT ends in a carriage return that must not show as a glyph.
 void TestWindowLayout::carriageReturnShowsNothing() {
     MAINFORM form;
-    QWidget* row = form.control("TEXT15");
+    QWidget* row = form.widget("TEXT15");
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 ");
     const QImage withoutReturn = imageOf(row);
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 \r");
@@ -350,14 +350,14 @@ void TestWindowLayout::blankLabelIsBackground() {
     QFETCH(QRgb, background);
     MAINFORM form;
     form.setText(name.constData(), text);
-    QVERIFY(allPixels(imageOf(form.control(name.constData())), background));
+    QVERIFY(allPixels(imageOf(form.widget(name.constData())), background));
 }
 
 // The edit box's own menu, which Qt writes, speaks the window's language.
 void TestWindowLayout::qtTextsAreJapanese() {
     QVERIFY(torvelo::useJapaneseQtTexts());
     MAINFORM form;
-    auto* edit = qobject_cast<QLineEdit*>(form.control("EDIT1"));
+    auto* edit = qobject_cast<QLineEdit*>(form.widget("EDIT1"));
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     int entries = 0;
     for (QAction* action : menu->actions()) {
@@ -416,7 +416,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes() {
     QFETCH(QString, description);
     MAINFORM form;
     QAccessibleInterface* control =
-        QAccessible::queryAccessibleInterface(form.control(name.toStdString()));
+        QAccessible::queryAccessibleInterface(form.widget(name.toStdString()));
     QVERIFY(control);
     if (!name.startsWith("EDIT")) QCOMPARE(control->text(QAccessible::Name), spoken);
     QCOMPARE(control->text(QAccessible::Description), description);
@@ -428,7 +428,7 @@ void TestWindowLayout::screenReaderHearsNoCarriageReturn() {
     MAINFORM form;
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 \r");
     const QString spoken =
-        QAccessible::queryAccessibleInterface(form.control("TEXT15"))->text(QAccessible::Name);
+        QAccessible::queryAccessibleInterface(form.widget("TEXT15"))->text(QAccessible::Name);
     QVERIFY2(!spoken.contains(u'\r'), qPrintable(spoken));
     QCOMPARE(spoken.trimmed(), QStringLiteral("4 3 2 1 5 6 7 8 9"));
     QVERIFY(form.text("TEXT15") == "4 3 2 1 5 6 7 8 9 \r");

@@ -69,7 +69,7 @@ void TestWindowMain::endings_data() {
         QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
     }) << "中断しました" << 0;
     QTest::newRow("a count beyond single precision") << realWindow([](MAINFORM& form) {
-        qobject_cast<QLineEdit*>(form.control("EDIT1"))->setText(QString(40, u'9'));
+        qobject_cast<QLineEdit*>(form.widget("EDIT1"))->setText(QString(40, u'9'));
     }) << "[6]" << 1;
     QTest::newRow("the window cannot be opened")
         << failingWindow(WindowNotOpened::Reason::CannotOpen) << "ウィンドウをオープンできません"

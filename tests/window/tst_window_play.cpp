@@ -70,7 +70,7 @@ void TestWindowPlay::typedCountMakesTheNextProblem() {
     QVERIFY(shownAndActive(w));
     w.startUp();
     const Text problem = w.form.text("TEXT15");
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_End);
     // Each keystroke is a turn of its own that reads the whole text: " ", "", "2".
@@ -106,7 +106,7 @@ void TestWindowPlay::pastedOverflowIsFatal() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.startUp();
-    QWidget* edit = w.control("EDIT1");
+    QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(QStringLiteral("1e39"));
@@ -176,7 +176,7 @@ void TestWindowPlay::closeEndsALongScramble() {
 void TestWindowPlay::visualBellFlashesTheCounter() {
     Window w;
     QVERIFY(shownAndActive(w));
-    QWidget* counter = w.control("TEXT17");
+    QWidget* counter = w.widget("TEXT17");
     const QColor blue(0, 0, 255), white(255, 255, 255);
     w.form.visualBell();
     QCOMPARE(counter->palette().color(QPalette::WindowText), white);

@@ -97,7 +97,7 @@ void TestWindowScale::windowScalesAsAWhole() {
     QCOMPARE(w.form.grab().toImage().size(), QSize(qRound(640 * scale), qRound(468 * scale)));
     const std::map<int, int> pixels = {{10, 13}, {12, 16}, {13, 17}, {14, 19}, {16, 21}};
     for (const ControlSpec& spec : LAYOUT)
-        QCOMPARE(w.control(spec.name.data())->font().pixelSize(), pixels.at(spec.points));
+        QCOMPARE(w.widget(spec.name.data())->font().pixelSize(), pixels.at(spec.points));
 }
 
 // Drawn at the device pixel ratio, not a small bitmap stretched: only black
@@ -157,7 +157,7 @@ void TestWindowScale::rulerNumbersTheColumns() {
     Window w;
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    auto* ruler = qobject_cast<QLabel*>(w.control("TEXT2"));
+    auto* ruler = qobject_cast<QLabel*>(w.widget("TEXT2"));
     QCOMPARE(ruler->text(), QStringLiteral("１ 2 3 4 5 6 7 8 9"));
     QCOMPARE(QAccessible::queryAccessibleInterface(ruler)->text(QAccessible::Name),
              QStringLiteral("１ 2 3 4 5 6 7 8 9"));
@@ -207,7 +207,7 @@ void TestWindowScale::captionsGrowWithTheScale() {
     Window w;
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    QWidget* widget = w.control(qPrintable(name));
+    QWidget* widget = w.widget(qPrintable(name));
     const QImage image = deviceImage(widget);
     const bool button = qobject_cast<QPushButton*>(widget) != nullptr;
 

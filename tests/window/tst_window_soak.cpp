@@ -93,7 +93,7 @@ void TestWindowSoak::randomGame() {
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.startUp();
-    auto* edit = qobject_cast<QLineEdit*>(w.control("EDIT1"));
+    auto* edit = qobject_cast<QLineEdit*>(w.widget("EDIT1"));
 
     // The model: the history rows, oldest first, and the count in the box.
     std::array<std::string, 5> rows{std::string(10, ' '), std::string(10, ' '),

@@ -23,22 +23,23 @@ struct Window {
 
     Window() { form.connectGame(game); }
 
-    QWidget* control(const char* name) const {
-        QWidget* widget = form.control(name);
-        if (!widget) qFatal("no control %s", name);
-        return widget;
+    // The widget of the control of that name; a misspelt name ends the test.
+    QWidget* widget(const char* name) const {
+        QWidget* found = form.widget(name);
+        if (!found) qFatal("no control %s", name);
+        return found;
     }
 
     // What the control shows, as Qt was handed it.
     QString shown(const char* name) const {
-        QWidget* widget = control(name);
-        if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-        if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
-        return qobject_cast<QLineEdit*>(widget)->text();
+        QWidget* shownBy = widget(name);
+        if (auto* label = qobject_cast<QLabel*>(shownBy)) return label->text();
+        if (auto* button = qobject_cast<QPushButton*>(shownBy)) return button->text();
+        return qobject_cast<QLineEdit*>(shownBy)->text();
     }
 
     // A real click, through Qt's mouse events.
-    void click(const char* name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void click(const char* name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 
     // One turn of the main loop.
     void turn() {
