@@ -1,6 +1,7 @@
 // The engine played the way a player plays it: button presses become handler
 // calls followed by the main loop's work, against a fake window and clock.
 #include "engine/game.h"
+#include "support/fake_clock.h"
 #include "support/fake_controls.h"
 #include "support/rows.h"
 #include "text/random.h"
@@ -17,9 +18,6 @@ using namespace torvelo;
 using namespace torvelo::testing;
 
 namespace {
-
-const std::string SOLVED = "   \x90\xB3\x89\xF0\x82\xC5\x82\xB7"; // "   正解です"
-const std::string TEN_BLANKS(10, ' ');
 
 // The generator's rules written out again, apart from the engine, as an
 // oracle: a problem is `count` accepted draws (at least one), every draw, a
@@ -200,7 +198,7 @@ void TestEngine::workedExample() {
     QCOMPARE(p.label("TEXT15"), rowText("1 2 8 9 6 5 4 3 7"));
     QCOMPARE(p.game.startBoard(), p.game.board());
     for (const char* row : {"TEXT11", "TEXT12", "TEXT13", "TEXT14"})
-        QCOMPARE(p.label(row), TEN_BLANKS);
+        QCOMPARE(p.label(row), BLANK_ROW);
     QCOMPARE(p.label("TEXT17"), std::string(" 0"));
     QCOMPARE(p.label("TEXT4"), std::string());
     QCOMPARE(p.label("TEXT5"), std::string());
@@ -281,7 +279,7 @@ void TestEngine::pressingRecordsTheMoves() {
     QCOMPARE(p.label("TEXT14"), rowText(show(applied(problem, "13"))));
     QCOMPARE(p.label("TEXT13"), rowText(show(applied(problem, "1"))));
     QCOMPARE(p.label("TEXT12"), rowText(show(problem)));
-    QCOMPARE(p.label("TEXT11"), TEN_BLANKS);
+    QCOMPARE(p.label("TEXT11"), BLANK_ROW);
     QCOMPARE(p.label("TEXT15").size(), std::size_t(19));
     QCOMPARE(p.game.eventCode(), code(Event::None));
     QCOMPARE(p.ui.beeps, 0);
@@ -318,12 +316,12 @@ void TestEngine::solvingWithTheAnswer() {
     QCOMPARE(p.ui.beeps, 0);
     p.press(answer.substr(answer.size() - 1));
     QVERIFY(p.game.boardIsOrdered());
-    QCOMPARE(p.label("TEXT17"), " 6" + SOLVED);
+    QCOMPARE(p.label("TEXT17"), " 6" + SOLVED_TEXT);
     QCOMPARE(p.label("TEXT5"), answer); // the moves leave a shown answer alone
     QCOMPARE(p.ui.beeps, 1);
 
     p.press("7"); // the answer again on the solved board: message and beep again
-    QCOMPARE(p.label("TEXT17"), " 6" + SOLVED);
+    QCOMPARE(p.label("TEXT17"), " 6" + SOLVED_TEXT);
     QCOMPARE(p.ui.beeps, 2);
 
     p.press("4"); // an operation on the solved board is counted like any other
@@ -544,7 +542,7 @@ void TestEngine::aScrambleBackToTheOrderedRowStartsOver() {
     p.game.NEW_PROBLEM();
 
     const auto cleared = std::count(p.ui.writes.begin(), p.ui.writes.end(),
-                                    std::make_pair(std::string("TEXT11"), TEN_BLANKS));
+                                    std::make_pair(std::string("TEXT11"), BLANK_ROW));
     QCOMPARE(cleared, 2); // made twice: the first scramble was undone
     QVERIFY(!p.game.boardIsOrdered());
     QVERIFY(p.game.answerLog() != "515151");

@@ -1,4 +1,5 @@
 // The text and number rules, one table per rule.
+#include "support/fake_clock.h"
 #include "text/clock.h"
 #include "text/random.h"
 #include "text/text.h"
@@ -30,12 +31,6 @@ int errorOf(F&& f) {
     }
     return 0;
 }
-
-class FixedClock : public Clock {
-  public:
-    TimeOfDay time;
-    TimeOfDay now() override { return time; }
-};
 
 } // namespace
 
@@ -410,7 +405,7 @@ void TestText::timeText() {
     QFETCH(int, s);
     QFETCH(QByteArray, text);
     QFETCH(double, seed);
-    FixedClock clock;
+    FakeClock clock;
     clock.time = {h, m, s};
     const std::string t = TIME_TEXT(clock);
     QCOMPARE(qbytes(t), text);

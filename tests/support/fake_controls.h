@@ -1,8 +1,7 @@
-// Stand-ins for the window and the clock, so whole games run without a window.
+// A stand-in for the window, so that whole games run without one.
 #pragma once
 
 #include "engine/controls.h"
-#include "text/clock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,14 +77,6 @@ class FakeControls : public Controls {
         if (it == texts.end()) throw UnknownControl(std::string(name));
         return it->second;
     }
-};
-
-// A clock whose seconds the test sets; by default every reading is 00:00:00.
-class FakeClock : public Clock {
-  public:
-    TimeOfDay time;
-    std::function<TimeOfDay()> next; // when set, each reading asks it
-    TimeOfDay now() override { return next ? next() : time; }
 };
 
 } // namespace torvelo

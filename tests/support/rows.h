@@ -1,5 +1,6 @@
-// Boards written as the player reads them, "1 2 8 9 6 5 4 3 7", and an oracle
-// for the operations that is independent of the engine's exchange table.
+// Boards written as the player reads them, "1 2 8 9 6 5 4 3 7", the texts the
+// history rows and the move counter show, and an oracle for the operations
+// that is independent of the engine's exchange table.
 #pragma once
 
 #include "engine/board.h"
@@ -33,6 +34,13 @@ inline std::string show(const Board& b) {
 inline std::string rowText(const std::string& row) {
     return row + " \r";
 }
+
+// An older history row as a new problem leaves it: ten blanks.
+inline const std::string BLANK_ROW(10, ' ');
+
+// "   正解です" in cp932: what the move counter shows after its count once
+// the row is solved.
+inline const std::string SOLVED_TEXT = "   \x90\xB3\x89\xF0\x82\xC5\x82\xB7";
 
 // Operation n reverses a window of four cells, F5's wrapping round the ends.
 inline Board reversed(Board b, int n) {

@@ -1,5 +1,6 @@
 // The built window against its layout: controls, order, geometry, fonts,
 // colours, and how labels show what the engine writes into them.
+#include "../support/rows.h"
 #include "app/translations.h"
 #include "window/cp932.h"
 #include "window/layout.h"
@@ -301,7 +302,7 @@ void TestWindowLayout::labelShowsWhatFits_data() {
     QTest::newRow("wrapping words in a history row")
         << QByteArray("TEXT11") << repeated("1 2 3 4 5 ", 1000000) << 400;
     QTest::newRow("double-byte text in TEXT17")
-        << QByteArray("TEXT17") << repeated(" 6   \x90\xB3\x89\xF0\x82\xC5\x82\xB7", 100000) << 160;
+        << QByteArray("TEXT17") << repeated(" 6" + torvelo::testing::SOLVED_TEXT, 100000) << 160;
 }
 
 // A label is handed only what can be visible: it looks the same as with a text
@@ -338,7 +339,8 @@ void TestWindowLayout::blankLabelIsBackground_data() {
     QTest::addColumn<QRgb>("background");
     QTest::newRow("empty history row") << QByteArray("TEXT11") << Text() << qRgb(255, 255, 255);
     QTest::newRow("blank history row") << QByteArray("TEXT12") << Text(" ") << qRgb(255, 255, 255);
-    QTest::newRow("ten blanks") << QByteArray("TEXT13") << Text(10, ' ') << qRgb(255, 255, 255);
+    QTest::newRow("ten blanks") << QByteArray("TEXT13") << torvelo::testing::BLANK_ROW
+                                << qRgb(255, 255, 255);
     QTest::newRow("blank on yellow") << QByteArray("TEXT16") << Text(" ") << qRgb(255, 255, 0);
     QTest::newRow("empty on cyan") << QByteArray("TEXT18") << Text() << qRgb(0, 255, 255);
 }

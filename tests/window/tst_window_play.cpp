@@ -11,15 +11,10 @@ using torvelo::Event;
 using torvelo::FatalError;
 using torvelo::GameEnded;
 using torvelo::Text;
+using torvelo::testing::BLANK_ROW;
 using torvelo::testing::rowText;
+using torvelo::testing::SOLVED_TEXT;
 using torvelo::testing::Window;
-
-namespace {
-
-const Text tenBlanks(10, ' ');
-const Text correct = "   \x90\xB3\x89\xF0\x82\xC5\x82\xB7"; // "   正解です"
-
-} // namespace
 
 class TestWindowPlay : public QObject {
     Q_OBJECT
@@ -40,7 +35,7 @@ void TestWindowPlay::solveWithTheAnswer() {
     w.startUp();
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
     QVERIFY(w.form.text("TEXT15") == rowText("1 2 8 9 6 5 4 3 7"));
-    QVERIFY(w.form.text("TEXT11") == tenBlanks);
+    QVERIFY(w.form.text("TEXT11") == BLANK_ROW);
     QVERIFY(w.form.text("TEXT17") == " 0");
     QCOMPARE(w.shown("EDIT1"), QStringLiteral(" 6"));
 
@@ -53,7 +48,7 @@ void TestWindowPlay::solveWithTheAnswer() {
         w.click(button.constData());
         w.turn();
     }
-    QVERIFY(w.form.text("TEXT17") == " 6" + correct);
+    QVERIFY(w.form.text("TEXT17") == " 6" + SOLVED_TEXT);
     QCOMPARE(w.shown("TEXT17"), QStringLiteral(" 6   正解です"));
     QCOMPARE(w.shown("TEXT4"), QStringLiteral("343151"));
     QVERIFY(w.form.text("TEXT15") == rowText("1 2 3 4 5 6 7 8 9"));

@@ -96,8 +96,7 @@ void TestWindowSoak::randomGame() {
     auto* edit = qobject_cast<QLineEdit*>(w.widget("EDIT1"));
 
     // The model: the history rows, oldest first, and the count in the box.
-    std::array<std::string, 5> rows{std::string(10, ' '), std::string(10, ' '),
-                                    std::string(10, ' '), std::string(10, ' '),
+    std::array<std::string, 5> rows{BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW,
                                     rowText(show(w.game.board()))};
     float count = 6;
     auto scroll = [&](const std::string& row) {
@@ -122,7 +121,7 @@ void TestWindowSoak::randomGame() {
             what = QStringLiteral("new problem of %1").arg(double(count));
             QCOMPARE(double(w.game.answerLog().size()), std::max(1.0, std::floor(double(count))));
             QVERIFY(show(w.game.board()) != ORDERED);
-            rows.fill(std::string(10, ' '));
+            rows.fill(BLANK_ROW);
             rows[4] = rowText(show(w.game.board()));
         } else if (kind == 6) { // the answer
             w.click("BUTTON7");

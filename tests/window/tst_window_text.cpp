@@ -1,4 +1,5 @@
 // cp932 to and from what Qt shows, and font sizes from the screen.
+#include "../support/rows.h"
 #include "window/cp932.h"
 #include "window/fonts.h"
 
@@ -22,7 +23,7 @@ class TestWindowText : public QObject {
 void TestWindowText::displayText_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("success text") << QByteArray("   \x90\xB3\x89\xF0\x82\xC5\x82\xB7")
+    QTest::newRow("success text") << QByteArray::fromStdString(torvelo::testing::SOLVED_TEXT)
                                   << QStringLiteral("   正解です");
     QTest::newRow("row keeps its carriage return")
         << QByteArray("1 2 3 4 5 6 7 8 9 \r") << QStringLiteral("1 2 3 4 5 6 7 8 9 \r");

@@ -2,7 +2,7 @@
 // reads 00:00:00 so that problems are known in advance.
 #pragma once
 
-#include "../support/fake_controls.h"
+#include "../support/fake_clock.h"
 #include "../support/rows.h"
 #include "engine/game.h"
 #include "text/text.h"
@@ -51,14 +51,7 @@ struct Window {
     void startUp() { game.START_UP(); }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
-    std::string row() const {
-        std::string out;
-        for (int i = 1; i <= 9; ++i) {
-            if (i > 1) out += ' ';
-            out += std::to_string(game.board()[static_cast<std::size_t>(i)]);
-        }
-        return out;
-    }
+    std::string row() const { return show(game.board()); }
 };
 
 // The window shown and active, ready for input; false if it never got there.
