@@ -1,5 +1,5 @@
 // The operation diagram on the window's persistent surface, and the copy menu.
-#include "../support/diagram_lines.h"
+#include "../support/pixels.h"
 #include "window/copy_menu.h"
 #include "window/layout.h"
 #include "window_fixture.h"

@@ -1,7 +1,7 @@
 // The window on a scaled desktop. CTest runs this at several scales (through
 // QT_SCALE_FACTOR, or a screen whose logical resolution asks for one) and names
 // the scale it expects in TORVELO_EXPECTED_SCALE; every check holds at each.
-#include "../support/diagram_lines.h"
+#include "../support/pixels.h"
 #include "window/layout.h"
 #include "window_fixture.h"
 
