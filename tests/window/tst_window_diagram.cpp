@@ -10,34 +10,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
-#include <set>
-#include <utility>
 
 using namespace torvelo;
-using torvelo::testing::DIAGRAM_LINES;
+using torvelo::testing::diagramPixels;
+using torvelo::testing::FREE_BAND;
+using torvelo::testing::isBlack;
+using torvelo::testing::isWhite;
 using torvelo::testing::Window;
 
 namespace {
-
-std::set<std::pair<int, int>> diagramPixels() {
-    std::set<std::pair<int, int>> pixels;
-    for (const auto& l : DIAGRAM_LINES)
-        for (int x = l[0]; x <= l[2]; ++x)
-            for (int y = l[1]; y <= l[3]; ++y)
-                pixels.insert({x, y});
-    return pixels;
-}
-
-// The band between the buttons and the history rows, under the ruler, where
-// no control lies.
-const QRect FREE_AREA(QPoint(121, 99), QPoint(373, 340));
-
-bool black(QRgb pixel) {
-    return (pixel & 0xFFFFFF) == 0;
-}
-bool white(QRgb pixel) {
-    return (pixel & 0xFFFFFF) == 0xFFFFFF;
-}
 
 // Every pixel of the area in the image is black exactly where a line passes
 // and white elsewhere; says where it is not.
@@ -47,7 +28,7 @@ QString mismatch(const QImage& image, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const bool onLine = lines.count({x, y}) > 0;
             const QRgb pixel = image.pixel(x, y);
-            if (onLine ? !black(pixel) : !white(pixel))
+            if (onLine ? !isBlack(pixel) : !isWhite(pixel))
                 return QString("pixel (%1, %2) is %3").arg(x).arg(y).arg(pixel & 0xFFFFFF, 6, 16);
         }
     }
@@ -58,7 +39,7 @@ int blackPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += black(image.pixel(x, y));
+            count += isBlack(image.pixel(x, y));
     return count;
 }
 
@@ -138,9 +119,9 @@ void TestWindowDiagram::diagramSurvives() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     const QImage image = w.form.grab().toImage();
     QCOMPARE(image.size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    const QString wrong = mismatch(image, FREE_AREA);
+    const QString wrong = mismatch(image, FREE_BAND);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    QCOMPARE(blackPixels(image.copy(FREE_AREA)), 1220);
+    QCOMPARE(blackPixels(image.copy(FREE_BAND)), 1220);
 }
 
 void TestWindowDiagram::endPointsBelongToTheLines() {
@@ -149,13 +130,13 @@ void TestWindowDiagram::endPointsBelongToTheLines() {
     const QImage& s = w.form.surface();
     int side = 0;
     for (int y = 95; y <= 125; ++y)
-        side += black(s.pixel(180, y));
+        side += isBlack(s.pixel(180, y));
     QCOMPARE(side, 21); // from y 100 to y 120, both included
-    QVERIFY(white(s.pixel(180, 99)) && black(s.pixel(180, 100)) && black(s.pixel(180, 120)));
-    QVERIFY(white(s.pixel(180, 121)));
+    QVERIFY(isWhite(s.pixel(180, 99)) && isBlack(s.pixel(180, 100)) && isBlack(s.pixel(180, 120)));
+    QVERIFY(isWhite(s.pixel(180, 121)));
     int bottom = 0;
     for (int x = 170; x <= 210; ++x)
-        bottom += black(s.pixel(x, 120));
+        bottom += isBlack(s.pixel(x, 120));
     QCOMPARE(bottom, 23); // from x 180 to x 202
 }
 

@@ -1,5 +1,6 @@
 // The built window against its layout: controls, order, geometry, fonts,
 // colours, and how labels show what the engine writes into them.
+#include "../support/pixels.h"
 #include "../support/rows.h"
 #include "app/translations.h"
 #include "window/cp932.h"
@@ -27,6 +28,8 @@ using torvelo::ControlSpec;
 using torvelo::LAYOUT;
 using torvelo::MAINFORM;
 using torvelo::Text;
+using torvelo::testing::FREE_BAND;
+using torvelo::testing::pixelsFor;
 
 Q_DECLARE_METATYPE(Text)
 
@@ -45,13 +48,6 @@ QString expectedFamily(const char* face) {
         {"FixedSys", "IPAGothic"},
     };
     return families.at(face);
-}
-
-// Character heights in pixels of the layout's point sizes on an unscaled
-// desktop, 96 logical dots per inch: points * 96 / 72, rounded.
-int pixelsFor(int points) {
-    static const std::map<int, int> pixels = {{10, 13}, {12, 16}, {13, 17}, {14, 19}, {16, 21}};
-    return pixels.at(points);
 }
 
 bool allPixels(const QImage& image, QRgb colour) {
@@ -182,7 +178,6 @@ void TestWindowLayout::creationOrder() {
 // Properties of the layout itself, which a mistyped number would break.
 void TestWindowLayout::geometryRules() {
     const QRect client(0, 0, torvelo::CLIENT_WIDTH, torvelo::CLIENT_HEIGHT);
-    const QRect diagramBand(121, 99, 374 - 121, 341 - 99); // x 121..373, y 99..340
     int labels = 0, buttons = 0, edits = 0;
     for (const ControlSpec& spec : LAYOUT) {
         const QString name = QString::fromUtf8(spec.name.data(), spec.name.size());
@@ -190,7 +185,7 @@ void TestWindowLayout::geometryRules() {
                      spec.height % 11 == 0,
                  qPrintable(name + " is off the 11-pixel grid"));
         QVERIFY2(client.contains(rectOf(spec)), qPrintable(name + " leaves the client area"));
-        QVERIFY2(!diagramBand.intersects(rectOf(spec)),
+        QVERIFY2(!FREE_BAND.intersects(rectOf(spec)),
                  qPrintable(name + " lies in the diagram's band"));
         for (const ControlSpec& other : LAYOUT)
             if (&other != &spec)

@@ -12,18 +12,19 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <utility>
 
 using namespace torvelo;
 using torvelo::testing::DIAGRAM_LINES;
+using torvelo::testing::diagramPixels;
+using torvelo::testing::FREE_BAND;
+using torvelo::testing::isBlack;
+using torvelo::testing::isWhite;
+using torvelo::testing::pixelsFor;
 using torvelo::testing::Window;
 
 namespace {
-
-// The band between the buttons and the history rows, in logical pixels.
-const QRect FREE_AREA(QPoint(121, 99), QPoint(373, 340));
 
 // Cell k's column, 136 + 22k, for k = 1 to 9.
 const int COLUMNS[9] = {158, 180, 202, 224, 246, 268, 290, 312, 334};
@@ -32,13 +33,6 @@ qreal expectedScale() {
     bool ok = false;
     const qreal scale = qEnvironmentVariable("TORVELO_EXPECTED_SCALE").toDouble(&ok);
     return ok ? scale : 1.0;
-}
-
-bool isBlack(QRgb pixel) {
-    return (pixel & 0xFFFFFF) == 0;
-}
-bool isWhite(QRgb pixel) {
-    return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
 // The device pixels of a widget as it is drawn on screen.
@@ -95,9 +89,8 @@ void TestWindowScale::windowScalesAsAWhole() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QCOMPARE(w.form.size(), QSize(640, 468));
     QCOMPARE(w.form.grab().toImage().size(), QSize(qRound(640 * scale), qRound(468 * scale)));
-    const std::map<int, int> pixels = {{10, 13}, {12, 16}, {13, 17}, {14, 19}, {16, 21}};
     for (const ControlSpec& spec : LAYOUT)
-        QCOMPARE(w.widget(spec.name.data())->font().pixelSize(), pixels.at(spec.points));
+        QCOMPARE(w.widget(spec.name.data())->font().pixelSize(), pixelsFor(spec.points));
 }
 
 // Drawn at the device pixel ratio, not a small bitmap stretched: only black
@@ -110,13 +103,8 @@ void TestWindowScale::diagramStaysSolid() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.form.DRAW_DIAGRAM();
     const QImage image = deviceImage(&w.form);
-    const QRect band = deviceRect(FREE_AREA, scale);
-
-    std::set<std::pair<int, int>> onLine;
-    for (const auto& l : DIAGRAM_LINES)
-        for (int x = l[0]; x <= l[2]; ++x)
-            for (int y = l[1]; y <= l[3]; ++y)
-                onLine.insert({x, y});
+    const QRect band = deviceRect(FREE_BAND, scale);
+    const std::set<std::pair<int, int>> onLine = diagramPixels();
 
     int black = 0;
     for (int y = band.top(); y <= band.bottom(); ++y) {
