@@ -19,11 +19,11 @@ using namespace torvelo::testing;
 
 namespace {
 
-// The generator's rules written out again, apart from the engine, as an
-// oracle: a problem is `count` accepted draws (at least one), every draw, a
+// The problem generator's rules written out again, apart from the engine, as
+// an oracle: a problem is `count` accepted draws (at least one), every draw, a
 // refused one too, first mixes the clock's current seconds into the state, and
 // a scramble that leads back to the ordered row starts over.
-struct Generator {
+struct ProblemOracle {
     std::uint32_t state = 204;
 
     std::string problem(double count, const std::function<int()>& seconds) {
@@ -137,8 +137,8 @@ class TestEngine : public QObject {
     void aScrambleBackToTheOrderedRowStartsOver();
     void stepsForLargeCounts_data();
     void stepsForLargeCounts();
-    void countsFrom2To24ScrambleExactly_data();
-    void countsFrom2To24ScrambleExactly();
+    void countsBeyondAFloatCounterScrambleExactly_data();
+    void countsBeyondAFloatCounterScrambleExactly();
     void longScrambleKeepsTheWindowResponsive();
 };
 
@@ -171,7 +171,7 @@ void TestEngine::operations() {
     QFETCH(QString, presses);
     QFETCH(QString, row);
     Play p;
-    // Through the named routines; the generator selects them by number.
+    // Through the named routines, as the handlers apply them.
     void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
                                         &Game::OP_F5};
     p.game.ORDER_BOARD();
@@ -204,7 +204,8 @@ void TestEngine::workedExample() {
     QCOMPARE(p.label("TEXT5"), std::string());
     QCOMPARE(p.game.eventCode(), code(Event::None));
 
-    // Nine draws, three of them refused: the generator has stepped nine times.
+    // Nine draws, three of them refused: the pseudo-random source has stepped
+    // nine times.
     Random r;
     for (int i = 0; i < 9; ++i)
         r.NEXT_RANDOM();
@@ -232,7 +233,7 @@ void TestEngine::drawsFollowTheClockAcrossProblems() {
     auto secondsOf = [](int reading) { return (reading * 7 + 3) % 60; };
     Play p;
     p.clock.next = [&] { return TimeOfDay{9, 15, secondsOf(engineReading++)}; };
-    Generator oracle;
+    ProblemOracle oracle;
     int refused = 0;
     for (double count : {50.0, 7.0, 1.0, 30.0}) {
         p.setCount(float(count));
@@ -251,7 +252,7 @@ void TestEngine::drawsFollowTheClockAcrossProblems() {
 // last step of the problem before, and does here.
 void TestEngine::aNewProblemForgetsTheLastScramble() {
     for (int second = 0; second < 60; ++second) {
-        Generator oracle;
+        ProblemOracle oracle;
         const std::string first = oracle.problem(7, [&] { return second; });
         const std::string second_ = oracle.problem(7, [&] { return second; });
         if (second_.back() != first.front()) continue; // first steps differ
@@ -522,8 +523,8 @@ void TestEngine::sequencesThatReturnToTheOrderedRow() {
 }
 
 void TestEngine::aScrambleBackToTheOrderedRowStartsOver() {
-    // Find the generator state from which, with the seconds at 0, the accepted
-    // steps are F1, F5, F1, F5, F1, F5.
+    // Find the state of the pseudo-random source from which, with the seconds
+    // at 0, the accepted steps are F1, F5, F1, F5, F1, F5.
     std::uint32_t state = 0;
     for (;; ++state) {
         Random r{state};
@@ -570,7 +571,7 @@ void TestEngine::stepsForLargeCounts() {
     QCOMPARE(quint64(SCRAMBLE_STEPS(count)), steps);
 }
 
-void TestEngine::countsFrom2To24ScrambleExactly_data() {
+void TestEngine::countsBeyondAFloatCounterScrambleExactly_data() {
     QTest::addColumn<float>("count");
     QTest::newRow("2^24") << 16777216.0f;
     QTest::newRow("the next float after 2^24") << 16777218.0f;
@@ -579,7 +580,7 @@ void TestEngine::countsFrom2To24ScrambleExactly_data() {
 
 // A float step counter would never pass 2^24; these scrambles end, exactly,
 // and a count beyond 2^26 scrambles 2^26 steps.
-void TestEngine::countsFrom2To24ScrambleExactly() {
+void TestEngine::countsBeyondAFloatCounterScrambleExactly() {
     QFETCH(float, count);
     Play p;
     p.setCount(count);
