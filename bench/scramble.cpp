@@ -2,8 +2,8 @@
 //
 // Runs NEW_PROBLEM with the largest count a float counter handles on the real
 // clock, then a plain loop doing only what every step must: per draw one
-// reading of the same clock and one generator step, the refusal rule, the
-// exchange of cells, and the answer's digit. Both use the engine's own rule
+// reading of the same clock and one step of the pseudo-random source, the
+// refusal rule, the exchange of cells, and the answer's digit. Both use the engine's own rule
 // and exchange table, so the ratio measures the engine's loop alone. Prints
 // both times and their ratio; asserts nothing.
 #include "engine/game.h"
