@@ -68,7 +68,8 @@ class Game {
     void OPERATION_ON(int n);
     void EVENT_ON(Event event);
 
-    // The five operations on BOARD.
+    // The exchanges of one row of OPERATION_EXCHANGES on BOARD, and nothing
+    // else: no display, no EVENT_CODE.
     void OP_F1();
     void OP_F2();
     void OP_F3();
