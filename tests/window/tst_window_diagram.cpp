@@ -12,11 +12,7 @@
 #include <QTimer>
 
 using namespace torvelo;
-using torvelo::testing::diagramPixels;
-using torvelo::testing::FREE_BAND;
-using torvelo::testing::isBlack;
-using torvelo::testing::isWhite;
-using torvelo::testing::Window;
+using namespace torvelo::testing;
 
 namespace {
 

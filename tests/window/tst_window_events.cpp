@@ -8,10 +8,8 @@
 #include <QTimer>
 #include <vector>
 
-using torvelo::code;
-using torvelo::Event;
-using torvelo::GameEnded;
-using torvelo::testing::Window;
+using namespace torvelo;
+using namespace torvelo::testing;
 
 namespace {
 

@@ -23,13 +23,8 @@
 #include <stdexcept>
 #include <string>
 
-using torvelo::ControlKind;
-using torvelo::ControlSpec;
-using torvelo::LAYOUT;
-using torvelo::MAINFORM;
-using torvelo::Text;
-using torvelo::testing::FREE_BAND;
-using torvelo::testing::pixelsFor;
+using namespace torvelo;
+using namespace torvelo::testing;
 
 Q_DECLARE_METATYPE(Text)
 
@@ -297,7 +292,7 @@ void TestWindowLayout::labelShowsWhatFits_data() {
     QTest::newRow("wrapping words in a history row")
         << QByteArray("TEXT11") << repeated("1 2 3 4 5 ", 1000000) << 400;
     QTest::newRow("double-byte text in TEXT17")
-        << QByteArray("TEXT17") << repeated(" 6" + torvelo::testing::SOLVED_TEXT, 100000) << 160;
+        << QByteArray("TEXT17") << repeated(" 6" + SOLVED_TEXT, 100000) << 160;
 }
 
 // A label is handed only what can be visible: it looks the same as with a text
@@ -334,8 +329,7 @@ void TestWindowLayout::blankLabelIsBackground_data() {
     QTest::addColumn<QRgb>("background");
     QTest::newRow("empty history row") << QByteArray("TEXT11") << Text() << qRgb(255, 255, 255);
     QTest::newRow("blank history row") << QByteArray("TEXT12") << Text(" ") << qRgb(255, 255, 255);
-    QTest::newRow("ten blanks") << QByteArray("TEXT13") << torvelo::testing::BLANK_ROW
-                                << qRgb(255, 255, 255);
+    QTest::newRow("ten blanks") << QByteArray("TEXT13") << BLANK_ROW << qRgb(255, 255, 255);
     QTest::newRow("blank on yellow") << QByteArray("TEXT16") << Text(" ") << qRgb(255, 255, 0);
     QTest::newRow("empty on cyan") << QByteArray("TEXT18") << Text() << qRgb(0, 255, 255);
 }

@@ -6,15 +6,8 @@
 #include <QClipboard>
 #include <QTimer>
 
-using torvelo::code;
-using torvelo::Event;
-using torvelo::FatalError;
-using torvelo::GameEnded;
-using torvelo::Text;
-using torvelo::testing::BLANK_ROW;
-using torvelo::testing::rowText;
-using torvelo::testing::SOLVED_TEXT;
-using torvelo::testing::Window;
+using namespace torvelo;
+using namespace torvelo::testing;
 
 class TestWindowPlay : public QObject {
     Q_OBJECT

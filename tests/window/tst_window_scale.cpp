@@ -16,13 +16,7 @@
 #include <utility>
 
 using namespace torvelo;
-using torvelo::testing::DIAGRAM_LINES;
-using torvelo::testing::diagramPixels;
-using torvelo::testing::FREE_BAND;
-using torvelo::testing::isBlack;
-using torvelo::testing::isWhite;
-using torvelo::testing::pixelsFor;
-using torvelo::testing::Window;
+using namespace torvelo::testing;
 
 namespace {
 
