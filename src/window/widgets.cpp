@@ -66,6 +66,19 @@ QKeyEvent asSpace(const QKeyEvent* event) {
                      event->isAutoRepeat(), static_cast<quint16>(event->count()));
 }
 
+// Hands the key to `handle`, Enter as Space, and takes back whether it was
+// accepted.
+template <typename Handle>
+void enterAsSpace(QKeyEvent* event, Handle handle) {
+    if (!isEnter(event->key())) {
+        handle(event);
+        return;
+    }
+    QKeyEvent space = asSpace(event);
+    handle(&space);
+    event->setAccepted(space.isAccepted());
+}
+
 constexpr int editBorder = 1;
 constexpr int editPadding = 1;
 
@@ -76,23 +89,11 @@ void GameButton::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (isEnter(event->key())) {
-        QKeyEvent space = asSpace(event);
-        QPushButton::keyPressEvent(&space);
-        event->setAccepted(space.isAccepted());
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    enterAsSpace(event, [this](QKeyEvent* key) { QPushButton::keyPressEvent(key); });
 }
 
 void GameButton::keyReleaseEvent(QKeyEvent* event) {
-    if (isEnter(event->key())) {
-        QKeyEvent space = asSpace(event);
-        QPushButton::keyReleaseEvent(&space);
-        event->setAccepted(space.isAccepted());
-        return;
-    }
-    QPushButton::keyReleaseEvent(event);
+    enterAsSpace(event, [this](QKeyEvent* key) { QPushButton::keyReleaseEvent(key); });
 }
 
 DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
