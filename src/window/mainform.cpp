@@ -89,16 +89,6 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-// The drawing surface, made with the window and white from the start.
-Surface makeSurface(qreal devicePixelRatio) {
-    try {
-        return Surface(QSize(CLIENT_WIDTH, CLIENT_HEIGHT), QColor::fromRgb(WINDOW_BACKGROUND),
-                       devicePixelRatio);
-    } catch (const std::bad_alloc&) {
-        throw WindowNotOpened(WindowNotOpened::Reason::SystemTrouble);
-    }
-}
-
 } // namespace
 
 // No maximise: the window may never be larger than its grid, and the window
@@ -109,7 +99,8 @@ Surface makeSurface(qreal devicePixelRatio) {
 MAINFORM::MAINFORM()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      surface_(makeSurface(devicePixelRatioF())) {
+      surface_(QSize(CLIENT_WIDTH, CLIENT_HEIGHT), QColor::fromRgb(WINDOW_BACKGROUND),
+               devicePixelRatioF()) {
     if (!QGuiApplication::primaryScreen())
         throw WindowNotOpened(WindowNotOpened::Reason::CannotOpen);
     mapMissingFaces();
@@ -149,6 +140,15 @@ std::unique_ptr<MAINFORM> MAINFORM::open() {
         throw WindowNotOpened(WindowNotOpened::Reason::CannotOpen);
     }
     form->show();
+    // The surface's megabyte is made once the window is on its way to the
+    // screen, at the window's own scale, and before the first paint shows it.
+    // Without it the window has failed to open.
+    try {
+        form->surface_.setDevicePixelRatio(form->devicePixelRatioF());
+        form->surface_.make();
+    } catch (const std::bad_alloc&) {
+        throw WindowNotOpened(WindowNotOpened::Reason::SystemTrouble);
+    }
     // A window manager activates a new window; without one (a kiosk, a bare X
     // session) nobody does, and Tab and Ctrl+C would do nothing until the
     // player clicked. Qt asks the manager, or sets the X input focus itself.
