@@ -56,21 +56,24 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// How much of a text a control can possibly show. A visible character is at
-// least one pixel wide and at most two bytes, and a line break is one more byte,
-// so a line of a label holds at most 2 * (width + 1) + 1 bytes; the lines are
-// those that start within the label's height. A 16,777,215-digit operation
-// order thus costs Qt a few thousand bytes to lay out. The bound assumes no
-// line runs on unseen past the label's right edge, as a word wider than the
-// label or a long run of blanks does, with a further word after it on a line
-// still in view; the game's long texts (the operation order, the answer) are
-// single words in one-line labels.
-std::size_t visibleBytes(const ControlSpec& spec, const QFont& font) {
-    const std::size_t perLine = 2 * (static_cast<std::size_t>(spec.width) + 1) + 1;
-    if (spec.kind != ControlKind::Label && spec.kind != ControlKind::Ruler) return perLine;
+// How much of a text one line of a control can possibly show. A visible
+// character is at least one pixel wide and at most two bytes, and a line break
+// is one more byte, so a line holds at most 2 * (width + 1) + 1 bytes.
+std::size_t lineBytes(const ControlSpec& spec) {
+    return 2 * (static_cast<std::size_t>(spec.width) + 1) + 1;
+}
+
+// How much of a text a label can possibly show: the lines are those that start
+// within the label's height. A 16,777,215-digit operation order thus costs Qt
+// a few thousand bytes to lay out. The bound assumes no line runs on unseen
+// past the label's right edge, as a word wider than the label or a long run of
+// blanks does, with a further word after it on a line still in view; the
+// game's long texts (the operation order, the answer) are single words in
+// one-line labels.
+std::size_t labelBytes(const ControlSpec& spec, const QFont& font) {
     const int lineSpacing = std::max(1, QFontMetrics(font).lineSpacing());
     const auto lines = static_cast<std::size_t>((spec.height + lineSpacing - 1) / lineSpacing);
-    return lines * perLine;
+    return lines * lineBytes(spec);
 }
 
 void setColours(QWidget* widget, const ControlSpec& spec) {
@@ -213,8 +216,8 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
     setColours(widget, spec);
     widget->setFont(layoutFont(spec.face, fontPixelHeight(spec.points, screen())));
     widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    member.shownBytes = member.edit ? 2 * static_cast<std::size_t>(member.edit->maxLength())
-                                    : visibleBytes(spec, widget->font());
+    if (member.edit) member.shownBytes = 2 * static_cast<std::size_t>(member.edit->maxLength());
+    if (member.button) member.shownBytes = lineBytes(spec);
     setText(spec.name, cp932Text(QString::fromUtf8(spec.text)));
 
     // Signals only queue; the handlers run in WAIT_EVENT.
@@ -230,6 +233,16 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
                     enqueue(handler);
                 });
     }
+}
+
+std::size_t MAINFORM::visibleBytes(Member& member) {
+    if (member.shownBytes) return member.shownBytes;
+    // A label's bound measures its face, which loads the face as painting it
+    // would. A text that one line could hold needs no bound, so the label is
+    // measured only for a longer one: none of those the window opens with.
+    if (member.text.size() <= lineBytes(*member.spec)) return lineBytes(*member.spec);
+    member.shownBytes = labelBytes(*member.spec, member.widget->font());
+    return member.shownBytes;
 }
 
 MAINFORM::Member* MAINFORM::find(std::string_view name) {
@@ -262,7 +275,7 @@ const Text& MAINFORM::text(std::string_view name) const {
 
 void MAINFORM::display(Member& member) {
     const std::string_view bytes(member.text);
-    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, member.shownBytes)));
+    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, visibleBytes(member))));
     // ROW_TEXT ends in a carriage return. Qt draws one as a blank, and after the
     // row's last blank that shows nothing; but a screen reader would speak it,
     // so a label is handed the blank it looks like. Read back, the control
