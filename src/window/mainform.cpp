@@ -117,7 +117,6 @@ MAINFORM::MAINFORM()
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     setPalette(palette);
     setAutoFillBackground(true);
-    setFont(layoutFont(WINDOW_FACE, WINDOW_FONT_PIXELS));
     textLayer_ = QStringList(GRID_ROWS, QString(GRID_COLUMNS, u' '));
 
     move(WINDOW_X, WINDOW_Y);
@@ -129,6 +128,11 @@ MAINFORM::MAINFORM()
         build(members_[i], LAYOUT[i]);
     for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i)
         operationButtons_[i] = find(OPERATION_BUTTONS[i])->button;
+    // Set once the controls are made, which changes none of their fonts (each
+    // names its own face and size). The edit box lays its text out as it is
+    // made, in the font it inherits; inheriting this face would load one more
+    // face before the window could show, and nothing drawn ever uses it.
+    setFont(layoutFont(WINDOW_FACE, WINDOW_FONT_PIXELS));
 }
 
 MAINFORM::~MAINFORM() = default;
