@@ -7,15 +7,13 @@
 // A run starts the program and waits for the X server to report the first
 // window mapped on the screen (a MapNotify on the root window, which this
 // client selects), so the time is what any X client could see, the program's
-// dynamic linking and Qt's start included. The processor time its threads
-// had until then is read too: on a shared machine it varies less than the
-// time on the clock. Half a second after the map, once the program has
-// settled, its peak resident memory (VmHWM) is read, and the program is
-// killed. The two programs alternate (A B, then B A) so that a change in the
-// machine's load falls on both alike; one run of each is made before the
-// count, to warm the caches. Prints the best and median times, the processor
-// time and the peak memory of each, and the ratios of the first program to
-// the second; asserts nothing.
+// dynamic linking and Qt's start included. Half a second after the map, once
+// the program has settled, its peak resident memory (VmHWM) is read, and the
+// program is killed. The two programs alternate (A B, then B A) so that a
+// change in the machine's load falls on both alike; one run of each is made
+// before the count, to warm the caches. Prints the best and median times and
+// the peak memory of each, and the ratios of the first program to the second;
+// asserts nothing.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -23,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -49,13 +46,11 @@ struct Program {
     std::string name;
     std::string path;
     std::vector<double> mapMs;
-    std::vector<double> cpuMs;
     std::vector<double> peakMiB;
 };
 
 struct Run {
     double mapMs;
-    double cpuMs;
     double peakMiB;
 };
 
@@ -71,20 +66,6 @@ double peakMemory(pid_t pid) {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     fail("no VmHWM for process " + std::to_string(pid));
-}
-
-// The processor time that all threads of a live process have had so far, in
-// milliseconds: on a shared machine it varies far less than the time on the
-// clock, which includes the waits for a processor.
-double processorTime(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double ns = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double onProcessor = 0;
-        if (schedstat >> onProcessor) ns += onProcessor;
-    }
-    return ns / 1e6;
 }
 
 void drain(xcb_connection_t* connection) {
@@ -136,12 +117,11 @@ Run runOnce(xcb_connection_t* connection, const Program& program) {
         waitpid(pid, nullptr, 0);
         fail(program.path + " mapped no window");
     }
-    const double cpu = processorTime(pid);
     std::this_thread::sleep_for(SETTLE);
     const double peak = peakMemory(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    return {Millis(*mapped - start).count(), cpu, peak};
+    return {Millis(*mapped - start).count(), peak};
 }
 
 double best(std::vector<double> values) {
@@ -167,7 +147,7 @@ int main(int argc, char* argv[]) {
     if (argc != 6) fail("usage: bench_startup RUNS NAME PROGRAM NAME PROGRAM");
     const int runs = std::atoi(argv[1]);
     if (runs < 1) fail("RUNS must be at least 1");
-    Program programs[2] = {{argv[2], argv[3], {}, {}, {}}, {argv[4], argv[5], {}, {}, {}}};
+    Program programs[2] = {{argv[2], argv[3], {}, {}}, {argv[4], argv[5], {}, {}}};
 
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) fail("cannot open the display");
@@ -184,7 +164,6 @@ int main(int argc, char* argv[]) {
             Program& program = programs[i % 2 ? 1 - k : k];
             const Run run = runOnce(connection, program);
             program.mapMs.push_back(run.mapMs);
-            program.cpuMs.push_back(run.cpuMs);
             program.peakMiB.push_back(run.peakMiB);
         }
     xcb_disconnect(connection);
@@ -196,16 +175,14 @@ int main(int argc, char* argv[]) {
     for (const Program& program : programs)
         width = std::max(width, program.name.size());
     const int w = static_cast<int>(width);
-    std::printf("  %-*s  %-19s  %-14s  %s\n", w, "", "time to the map", "processor time",
-                "peak memory");
-    std::printf("  %-*s  %-8s   %-8s  %-14s  %s\n", w, "", "best", "median", "median", "median");
+    std::printf("  %-*s  %-22s  %s\n", w, "", "time to the map", "peak memory");
+    std::printf("  %-*s  %10s  %10s  %11s\n", w, "", "best", "median", "median");
     for (const Program& p : programs)
-        std::printf("  %-*s  %5.1f ms   %5.1f ms  %5.1f ms        %5.1f MiB\n", w, p.name.c_str(),
-                    best(p.mapMs), median(p.mapMs), median(p.cpuMs), median(p.peakMiB));
+        std::printf("  %-*s  %7.1f ms  %7.1f ms  %7.1f MiB\n", w, p.name.c_str(), best(p.mapMs),
+                    median(p.mapMs), median(p.peakMiB));
     const Program& a = programs[0];
     const Program& b = programs[1];
-    std::printf("  %-*s  %5.2f      %5.2f     %5.2f           %5.2f\n", w, "ratio",
-                best(a.mapMs) / best(b.mapMs), median(a.mapMs) / median(b.mapMs),
-                median(a.cpuMs) / median(b.cpuMs), median(a.peakMiB) / median(b.peakMiB));
+    std::printf("  %-*s  %10.2f  %10.2f  %11.2f\n", w, "ratio", best(a.mapMs) / best(b.mapMs),
+                median(a.mapMs) / median(b.mapMs), median(a.peakMiB) / median(b.peakMiB));
     return 0;
 }
