@@ -364,41 +364,35 @@ void TestWindowLayout::qtTextsAreJapanese() {
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("spoken");      // the visible text
+    QTest::addColumn<QString>("spoken");      // the visible text; null: not checked
     QTest::addColumn<QString>("description"); // what the control is for
-    QTest::newRow("F1") << "BUTTON1"
-                        << "Ｆ１"
-                        << "1〜4番目の数字を反転";
-    QTest::newRow("F5") << "BUTTON5"
-                        << "Ｆ５"
-                        << "8、9、1、2番目の数字を両端をまたいで反転";
-    QTest::newRow("new problem") << "BUTTON6"
-                                 << "問題作成"
-                                 << "新しい問題を作る";
-    QTest::newRow("retry") << "BUTTON8"
-                           << "やり直し"
-                           << "問題を最初からやり直す";
-    QTest::newRow("answer button") << "BUTTON7"
-                                   << "解答"
-                                   << "解答を表示";
-    QTest::newRow("count box") << "EDIT1"
-                               << ""
-                               << "問題の手数";
-    QTest::newRow("oldest row") << "TEXT11"
-                                << ""
-                                << "4手前の並び";
-    QTest::newRow("newest row") << "TEXT15"
-                                << " "
-                                << "現在の並び";
-    QTest::newRow("move counter") << "TEXT17"
-                                  << ""
-                                  << "変換回数";
-    QTest::newRow("operation order") << "TEXT4"
-                                     << ""
-                                     << "操作順序";
-    QTest::newRow("answer") << "TEXT5"
-                            << " "
-                            << "解答";
+    auto row = [](const char* name, const char* spoken, const char* description) {
+        QTest::newRow(name) << name << (spoken ? QString(spoken) : QString()) << description;
+    };
+    // Every control, each described in its own words: a description copied
+    // from its neighbour would tell a blind player the wrong cells.
+    row("TEXT1", "Torvelo", "");
+    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "数字の位置 1〜9");
+    row("BUTTON1", "Ｆ１", "1〜4番目の数字を反転");
+    row("BUTTON2", "Ｆ２", "2〜5番目の数字を反転");
+    row("BUTTON3", "Ｆ３", "5〜8番目の数字を反転");
+    row("BUTTON4", "Ｆ４", "6〜9番目の数字を反転");
+    row("BUTTON5", "Ｆ５", "8、9、1、2番目の数字を両端をまたいで反転");
+    row("BUTTON6", "問題作成", "新しい問題を作る");
+    row("BUTTON7", "解答", "解答を表示");
+    row("EDIT1", nullptr, "問題の手数");
+    row("TEXT11", "", "4手前の並び");
+    row("TEXT12", " ", "3手前の並び");
+    row("TEXT13", " ", "2手前の並び");
+    row("TEXT14", " ", "1手前の並び");
+    row("TEXT15", " ", "現在の並び");
+    row("TEXT16", "変換回数", "");
+    row("TEXT17", "", "変換回数");
+    row("BUTTON8", "やり直し", "問題を最初からやり直す");
+    row("TEXT18", " 操作順序", "");
+    row("TEXT3", nullptr, "連絡先"); // the contact address is the build's
+    row("TEXT4", "", "操作順序");
+    row("TEXT5", " ", "解答");
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {
@@ -409,7 +403,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes() {
     QAccessibleInterface* control =
         QAccessible::queryAccessibleInterface(form.widget(name.toStdString()));
     QVERIFY(control);
-    if (!name.startsWith("EDIT")) QCOMPARE(control->text(QAccessible::Name), spoken);
+    if (!spoken.isNull()) QCOMPARE(control->text(QAccessible::Name), spoken);
     QCOMPARE(control->text(QAccessible::Description), description);
 }
 
