@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -43,6 +44,17 @@ QRect inkBounds(const QImage& image, const QRect& area, Ink ink) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (ink(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// How many device pixels wide the diagram's lines are at each scale the tests
+// run at: the whole number nearest to one logical pixel. At 150 %, where one
+// and two are equally near, two: one would be two thirds of a logical pixel,
+// fainter than the captions' strokes, which grow by half.
+int lineThickness(qreal scale) {
+    const std::map<qreal, int> thickness = {{1, 1}, {1.25, 1}, {1.5, 2}, {2, 2}};
+    const auto found = thickness.find(scale);
+    if (found == thickness.end()) qFatal("no line thickness known at scale %g", scale);
+    return found->second;
 }
 
 QRect deviceRect(const QRect& logical, qreal scale) {
@@ -129,7 +141,7 @@ void TestWindowScale::diagramStaysSolid() {
         thicknesses.insert(across);
     }
     QCOMPARE(thicknesses.size(), std::size_t(1));
-    QVERIFY(*thicknesses.begin() >= 1);
+    QCOMPARE(*thicknesses.begin(), lineThickness(scale));
 }
 
 // Each of the ruler's nine numbers stands over its cell's column, while the
