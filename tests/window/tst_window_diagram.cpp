@@ -6,10 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 
 using namespace torvelo;
 using namespace torvelo::testing;
@@ -37,31 +34,6 @@ int blackPixels(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             count += isBlack(image.pixel(x, y));
     return count;
-}
-
-// The entries of the menu that a right click on a widget opens, then the menu
-// closed again; with `trigger`, the copy entry of that text is chosen instead.
-QStringList rightClick(QWidget* target, const QString& trigger = QString()) {
-    QStringList entries;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            if (QMenu* sub = action->menu()) {
-                for (QAction* entry : sub->actions()) {
-                    entries << "  " + entry->text();
-                    if (entry->text() == trigger) entry->trigger();
-                }
-            }
-        }
-        menu->close();
-    });
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QTest::qWait(20); // for a widget that opens no menu, let the check run
-    return entries;
 }
 
 } // namespace

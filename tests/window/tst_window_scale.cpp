@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +73,7 @@ class TestWindowScale : public QObject {
     void initTestCase();
     void windowScalesAsAWhole();
     void diagramStaysSolid();
+    void copiedPictureIsTheWindows();
     void rulerNumbersTheColumns();
     void captionsGrowWithTheScale_data();
     void captionsGrowWithTheScale();
@@ -142,6 +144,24 @@ void TestWindowScale::diagramStaysSolid() {
     }
     QCOMPARE(thicknesses.size(), std::size_t(1));
     QCOMPARE(*thicknesses.begin(), lineThickness(scale));
+}
+
+// The copy menu's picture is the window's 640 x 468, whatever the scale the
+// window is drawn at: the same picture an unscaled desktop copies.
+void TestWindowScale::copiedPictureIsTheWindows() {
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.form.DRAW_DIAGRAM();
+    QApplication::clipboard()->clear();
+    rightClick(&w.form, "テキスト/グラフィック(&M)");
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), QSize(640, 468));
+    const std::set<std::pair<int, int>> onLine = diagramPixels();
+    for (int y = FREE_BAND.top(); y <= FREE_BAND.bottom(); ++y)
+        for (int x = FREE_BAND.left(); x <= FREE_BAND.right(); ++x)
+            QVERIFY2(isBlack(image.pixel(x, y)) == (onLine.count({x, y}) > 0),
+                     qPrintable(QString("pixel (%1, %2)").arg(x).arg(y)));
 }
 
 // Each of the ruler's nine numbers stands over its cell's column, while the
