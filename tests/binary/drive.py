@@ -94,12 +94,7 @@ class Game:
         wait_for("the first problem", lambda: re.search(r"\d", self.label("TEXT15")))
 
     def _window_named(self, title):
-        try:
-            ids = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                      "--name", f"^{re.escape(title)}$").split()
-        except subprocess.CalledProcessError:
-            return None
-        return ids[0] if ids else None
+        return window_of(self.process.pid, title)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
