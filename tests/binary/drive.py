@@ -332,7 +332,8 @@ def scaled_desktop(game):
 
 def identity(game):
     """The shell can tell whose window it is: its WM_CLASS is the desktop
-    entry's StartupWMClass, and it carries the game's icon."""
+    entry's StartupWMClass, and it carries the game's icon, the copy built into
+    the program where the icon theme has none (as from the build tree)."""
     entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
                          "org.torvelo.Torvelo.desktop")
     with open(entry, encoding="utf-8") as f:
@@ -341,8 +342,13 @@ def identity(game):
     names = re.findall(r'"([^"]*)"', wm_class)
     check(len(names) == 2 and names[1] == startup_class,
           f"WM_CLASS is {names}, the entry's StartupWMClass {startup_class!r}")
-    icon = run("xprop", "-id", game.window, "-notype", "-len", "8", "_NET_WM_ICON")
-    check("Icon (" in icon, f"the window carries no icon: {icon.strip()!r}")
+    # The game's own icon, at each size Qt renders it for a window manager:
+    # openbox puts an icon of its own, 48 x 48 alone, on a window without one.
+    icon = run("xprop", "-id", game.window, "-notype", "_NET_WM_ICON")
+    sizes = [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icon)]
+    wanted = [(side, side) for side in (16, 32, 64, 128)]
+    check(all(size in sizes for size in wanted),
+          f"the window's icons are {sizes or 'none'}, not the game's {wanted}")
     game.close()
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
