@@ -17,6 +17,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TITLE = "Torvelo"
 BOX_TITLE = "torvelo.EXE"
@@ -139,10 +140,10 @@ class Game:
             return text.getText(0, text.characterCount)
         return node.name or ""
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         """Clicks at a point of the client area, in logical pixels."""
         x, y = int(x * self.scale), int(y * self.scale)
-        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button))
 
     def client_size(self):
         return client_rect(self.window)[2:]
@@ -163,9 +164,35 @@ class Game:
             return tuple(pixels[i:i + 3])
         return at
 
-    def click_control(self, name):
+    def click_control(self, name, button=1):
         x, y, w, h = PLACES[name]
-        self.click(x + w // 2, y + h // 2)
+        self.click(x + w // 2, y + h // 2, button)
+
+    def context_menu(self, name):
+        """The entries of the menu that a right click on the control opens, as
+        a screen reader is told them when the menu shows; then the menu is
+        closed. A menu is a window of its own, outside the window's tree."""
+        menus = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+                menus.append(event.source)
+
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        try:
+            self.click_control(name, button=3)
+            context = GLib.MainContext.default()
+
+            def shown():
+                while context.iteration(False):
+                    pass
+                return menus
+            menu = wait_for(f"the menu of {name}", shown)[0]
+            entries = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        finally:
+            pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+        self.keys("Escape")
+        return [entry for entry in entries if entry]  # separators have no name
 
     def focus(self, name):
         """Clicks a control that takes the focus and waits until it has it."""
@@ -300,6 +327,11 @@ def start_shows_a_problem(game):
     check(game.label("TEXT17") == " 0", f"the count reads {game.label('TEXT17')!r}")
     check(game.label("TEXT11").strip() == "", "the oldest history row is not blank")
     check(game.label("EDIT1") == " 6", f"the edit box reads {game.label('EDIT1')!r}")
+    # Qt writes the count box's own menu (undo, cut, paste and the rest): in
+    # Japanese, from its catalogue, like every other text of the window.
+    entries = game.context_menu("EDIT1")
+    check(len(entries) == 7 and all(any(ord(c) >= 0x3000 for c in e) for e in entries),
+          f"the count box's menu reads {entries}")
 
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
