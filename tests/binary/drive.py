@@ -26,6 +26,9 @@ BOX_TITLE = "torvelo.EXE"
 PLACES = {
     "BUTTON1": (44, 110, 77, 22),
     "BUTTON2": (44, 154, 77, 22),
+    "BUTTON3": (44, 198, 77, 22),
+    "BUTTON4": (44, 242, 77, 22),
+    "BUTTON5": (44, 286, 77, 22),
     "BUTTON6": (44, 341, 77, 22),
     "BUTTON7": (44, 429, 77, 22),
     "EDIT1": (132, 341, 44, 22),
@@ -435,6 +438,31 @@ def function_key(game):
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
 
+def solved_row_rings_the_bell(game, bell_counter):
+    """Solving the row rings the X bell, once: a problem of one step, its
+    answer shown, then the answer's operation pressed."""
+    game.focus("EDIT1")
+    game.keys("ctrl+a")
+    game.type("1")
+    wait_for("the count in the edit box", lambda: game.label("EDIT1") == "1")
+    game.click_control("BUTTON6")
+    game.click_control("BUTTON7")
+    answer = wait_for("the one-step answer",
+                      lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+    listener = subprocess.Popen([bell_counter], stdout=subprocess.PIPE, text=True)
+    try:
+        check(listener.stdout.readline().strip() == "ready", "the bell counter did not start")
+        game.click_control(f"BUTTON{answer}")
+        wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
+        time.sleep(0.5)  # for a bell late, or one too many
+    finally:
+        listener.terminate()
+        heard = listener.communicate(timeout=5)[0].split()
+    check(heard.count("bell") == 1, f"the solved row rang the bell {heard.count('bell')} times")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
 def close_while_waiting(game):
     game.close()
     status = game.exit_status(5)
@@ -627,6 +655,7 @@ SCENARIOS = {
     "arguments": arguments_change_nothing,
     "maximise": maximise,
     "f1-key": function_key,
+    "bell": solved_row_rings_the_bell,
     "out-of-memory": out_of_memory,
     "no-cp932": no_cp932_converter,
     "ctrl-c": interrupt_with_ctrl_c,
