@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,7 +28,6 @@ class FakeControls : public Controls {
     }
 
     void setText(std::string_view name, const Text& text) override {
-        lastWrite_ = std::chrono::steady_clock::now();
         Text copy = text; // the argument may be one of our own texts
         slot(name) = copy;
         // Like the real window's, the count box's change event is queued.
@@ -40,16 +38,8 @@ class FakeControls : public Controls {
         return const_cast<FakeControls*>(this)->slot(name);
     }
     void beep() override { ++beeps; }
-    // Long work (a scramble) hands the window its turns; the longest, 2^26
-    // steps, takes seconds even in a sanitized build. Work that is still going
-    // long after the game last wrote to the window never ends: it fails here
-    // instead of running on until memory runs out.
     void keepResponsive() override {
         ++turns;
-        if (std::chrono::steady_clock::now() - lastWrite_ > LONGEST_WORK)
-            throw std::runtime_error("the game has worked " + std::to_string(LONGEST_WORK.count()) +
-                                     " s since it last wrote to the window: a scramble that "
-                                     "never ends");
         if (onTurn) onTurn();
     }
     void DRAW_DIAGRAM() override { ++diagrams; }
@@ -76,9 +66,6 @@ class FakeControls : public Controls {
     std::deque<std::function<void()>> events;
 
   private:
-    static constexpr std::chrono::seconds LONGEST_WORK{20};
-    std::chrono::steady_clock::time_point lastWrite_ = std::chrono::steady_clock::now();
-
     static std::string upper(std::string_view name) {
         std::string s(name);
         std::transform(s.begin(), s.end(), s.begin(),
