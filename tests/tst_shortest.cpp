@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <unordered_map>
