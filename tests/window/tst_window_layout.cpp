@@ -368,37 +368,37 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     QTest::addColumn<QString>("description"); // what the control is for
     QTest::newRow("F1") << "BUTTON1"
                         << "Ｆ１"
-                        << "1〜4番目の数字を反転";
+                        << "1〜4番目のマスを逆順にする";
     QTest::newRow("F5") << "BUTTON5"
                         << "Ｆ５"
-                        << "8、9、1、2番目の数字を両端をまたいで反転";
+                        << "列の両端をまたいで、8、9、1、2番目のマスを逆順にする";
     QTest::newRow("new problem") << "BUTTON6"
                                  << "問題作成"
                                  << "新しい問題を作る";
     QTest::newRow("retry") << "BUTTON8"
                            << "やり直し"
-                           << "問題を最初からやり直す";
+                           << "今の問題を、作ったときの並びからやり直す";
     QTest::newRow("answer button") << "BUTTON7"
                                    << "解答"
-                                   << "解答を表示";
+                                   << "問題を作ったときの並びから解く操作を表示する";
     QTest::newRow("count box") << "EDIT1"
                                << ""
-                               << "問題の手数";
+                               << "問題を作るときに崩す回数";
     QTest::newRow("oldest row") << "TEXT11"
                                 << ""
                                 << "4手前の並び";
     QTest::newRow("newest row") << "TEXT15"
                                 << " "
-                                << "現在の並び";
+                                << "今の並び";
     QTest::newRow("move counter") << "TEXT17"
                                   << ""
-                                  << "変換回数";
+                                  << "これまでの手数";
     QTest::newRow("operation order") << "TEXT4"
                                      << ""
-                                     << "操作順序";
+                                     << "これまでに使った操作の番号";
     QTest::newRow("answer") << "TEXT5"
                             << " "
-                            << "解答";
+                            << "問題を作ったときの並びから解く操作の番号";
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {
