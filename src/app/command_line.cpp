@@ -17,24 +17,44 @@ Request commandLineRequest(int argc, const char* const* argv) {
     return Request::Play;
 }
 
-std::string helpText() {
-    return "使い方: torvelo [--help] [--version]\n"
-           "Usage: torvelo [--help] [--version]\n"
+std::string helpText(Language language) {
+    if (language == Language::Japanese)
+        return "使用法: torvelo [--help] [--version]\n"
+               "\n"
+               "一列に並んだ9つの数字を 1 2 3 4 5 6 7 8 9 の順に戻すパズルです。\n"
+               "Ｆ１〜Ｆ５の操作は、それぞれ決まった位置で隣り合う4マスの並びを逆順にします。\n"
+               "ウィンドウの上で、マウスとキーボードで操作します。\n"
+               "\n"
+               "キー操作:\n"
+               "  F1〜F5          同じ番号のボタン（Ｆ１〜Ｆ５）を押す\n"
+               "  Tab、Shift+Tab  ボタンと回数の欄の間でフォーカスを移す\n"
+               "  Enter、Space    フォーカスのあるボタンを押す\n"
+               "  Ctrl+C          ゲームを中断する（ボタンにも回数の欄にもフォーカスがないとき）\n"
+               "\n"
+               "オプション:\n"
+               "  --help     この使い方を表示して終了する\n"
+               "  --version  バージョンを表示して終了する\n"
+               "\n"
+               "詳しくは man torvelo を参照してください。\n";
+    // In ASCII alone, so that a terminal in the C locale shows all of it.
+    return "Usage: torvelo [--help] [--version]\n"
            "\n"
-           "9つの数字を 1 2 3 4 5 6 7 8 9 の順に戻すパズルです。\n"
-           "Ｆ１〜Ｆ５ はそれぞれ決まった4つの数字の並びを反転します。\n"
-           "A puzzle: put nine digits back in the order 1 2 3 4 5 6 7 8 9.\n"
-           "F1 to F5 each reverse a fixed window of four of them.\n"
+           "A puzzle: put nine digits in a row back in the order 1 2 3 4 5 6 7 8 9.\n"
+           "F1 to F5 each reverse a fixed window of four neighbouring cells.\n"
+           "The game is played with the mouse and the keyboard in its window.\n"
            "\n"
-           "キー操作 / Keys:\n"
-           "  F1〜F5        Ｆ１〜Ｆ５ を押す / press F1 to F5\n"
-           "  Tab, Shift+Tab  ボタンと入力欄の間を移動 / move between the buttons and the box\n"
-           "  Enter, Space  選んだボタンを押す / press the chosen button\n"
-           "  Ctrl+C        中断して終了 (どのボタンも選ばれていないとき)\n"
-           "                interrupt and end the game (while no control has the focus)\n"
+           "Keys:\n"
+           "  F1 ... F5       press the button of that operation\n"
+           "  Tab, Shift+Tab  move the focus among the buttons and the count box\n"
+           "  Enter, Space    press the button that has the focus\n"
+           "  Ctrl+C          interrupt the game (while neither a button nor the\n"
+           "                  count box has the focus)\n"
            "\n"
-           "  --help     この説明を表示して終了 / show this help and exit\n"
-           "  --version  バージョンを表示して終了 / show the version and exit\n";
+           "Options:\n"
+           "  --help     print this help and exit\n"
+           "  --version  print the version and exit\n"
+           "\n"
+           "See man torvelo for more.\n";
 }
 
 std::string versionText() {

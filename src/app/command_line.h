@@ -3,6 +3,8 @@
 // other argument is ignored, and Qt is shown none of them.
 #pragma once
 
+#include "app/language.h"
+
 #include <string>
 
 namespace torvelo {
@@ -12,8 +14,8 @@ enum class Request { Play, Help, Version };
 // The first of --help and --version that is given, or Play.
 Request commandLineRequest(int argc, const char* const* argv);
 
-// Usage in Japanese and English, for --help.
-std::string helpText();
+// The usage, for --help, in the terminal's language.
+std::string helpText(Language language);
 
 // "torvelo 1.0.0", for --version.
 std::string versionText();

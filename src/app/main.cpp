@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/identity.h"
+#include "app/language.h"
 #include "app/main_program.h"
 #include "app/session.h"
 #include "app/translations.h"
@@ -13,7 +14,7 @@
 int main(int argc, char* argv[]) {
     switch (torvelo::commandLineRequest(argc, argv)) {
     case torvelo::Request::Help:
-        std::cout << torvelo::helpText();
+        std::cout << torvelo::helpText(torvelo::messageLanguage());
         return 0;
     case torvelo::Request::Version:
         std::cout << torvelo::versionText();
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     case torvelo::Request::Play:
         break;
     }
-    if (const std::string problem = torvelo::displayProblem(); !problem.empty()) {
+    if (const std::string problem = torvelo::displayProblem(torvelo::messageLanguage());
+        !problem.empty()) {
         std::cerr << problem << '\n';
         return 1;
     }

@@ -9,12 +9,13 @@ import os
 import subprocess
 import sys
 
-NO_DISPLAY = "ディスプレイ"
+# The locale variables a terminal may carry; each scenario sets its own.
+LOCALE = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
 
 
 def run(binary, args, **env):
     clean = {k: v for k, v in os.environ.items()
-             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM") + LOCALE}
     clean.update(env)
     return subprocess.run([binary] + args, env=clean, capture_output=True, text=True,
                           timeout=10)
@@ -36,22 +37,29 @@ def expect(result, status, stdout=None, stderr_has=(), stderr_lines=None):
 
 def main():
     scenario, binary = sys.argv[1], os.path.abspath(sys.argv[2])
+    japanese = lambda text: any(ord(c) >= 0x3000 for c in text)
     if scenario == "help":
-        # Answered before any display is looked for, together with what is ignored.
-        problems = expect(run(binary, ["--bogus", "--help", "--version"]), 0,
-                          stdout=lambda out: "使い方" in out and "Usage" in out
-                          and "--version" in out, stderr_lines=0)
+        # Answered before any display is looked for, together with what is
+        # ignored; LC_ALL decides over LANG, so English.
+        problems = expect(run(binary, ["--bogus", "--help", "--version"], LC_ALL="C",
+                              LANG="ja_JP.UTF-8"), 0,
+                          stdout=lambda out: out.startswith("Usage: torvelo")
+                          and "--version" in out and not japanese(out), stderr_lines=0)
+    elif scenario == "help-ja":
+        problems = expect(run(binary, ["--help"], LANG="ja_JP.UTF-8"), 0,
+                          stdout=lambda out: out.startswith("使用法: torvelo")
+                          and "--version" in out and "Usage" not in out, stderr_lines=0)
     elif scenario == "version":
-        problems = expect(run(binary, ["--version"]), 0,
+        problems = expect(run(binary, ["--version"], LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out == "torvelo 1.0.0\n", stderr_lines=0)
     elif scenario == "no-display":
-        problems = expect(run(binary, []), 1, stdout=lambda out: out == "",
-                          stderr_has=(NO_DISPLAY, "cannot open display", "DISPLAY"),
+        problems = expect(run(binary, [], LANG="C.UTF-8"), 1, stdout=lambda out: out == "",
+                          stderr_has=("cannot open display", "DISPLAY is not set"),
                           stderr_lines=1)
     elif scenario == "dead-display":
-        problems = expect(run(binary, [], DISPLAY=":4242"), 1,
-                          stderr_has=(NO_DISPLAY, "cannot open display", ":4242"),
-                          stderr_lines=1)
+        problems = expect(run(binary, [], DISPLAY=":4242", LC_MESSAGES="ja_JP.UTF-8",
+                              LANG="C"), 1,
+                          stderr_has=("ディスプレイ :4242 を開けません",), stderr_lines=1)
     else:
         problems = [f"no scenario {scenario}"]
     if problems:

@@ -387,27 +387,27 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     // Every control, each described in its own words: a description copied
     // from its neighbour would tell a blind player the wrong cells.
     row("TEXT1", "Torvelo", "");
-    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "数字の位置 1〜9");
-    row("BUTTON1", "Ｆ１", "1〜4番目の数字を反転");
-    row("BUTTON2", "Ｆ２", "2〜5番目の数字を反転");
-    row("BUTTON3", "Ｆ３", "5〜8番目の数字を反転");
-    row("BUTTON4", "Ｆ４", "6〜9番目の数字を反転");
-    row("BUTTON5", "Ｆ５", "8、9、1、2番目の数字を両端をまたいで反転");
+    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "マスの番号（1〜9）");
+    row("BUTTON1", "Ｆ１", "1〜4番目のマスを逆順にする");
+    row("BUTTON2", "Ｆ２", "2〜5番目のマスを逆順にする");
+    row("BUTTON3", "Ｆ３", "5〜8番目のマスを逆順にする");
+    row("BUTTON4", "Ｆ４", "6〜9番目のマスを逆順にする");
+    row("BUTTON5", "Ｆ５", "列の両端をまたいで、8、9、1、2番目のマスを逆順にする");
     row("BUTTON6", "問題作成", "新しい問題を作る");
-    row("BUTTON7", "解答", "解答を表示");
-    row("EDIT1", nullptr, "問題の手数");
+    row("BUTTON7", "解答", "問題を作ったときの並びから解く操作を表示する");
+    row("EDIT1", nullptr, "問題を作るときに崩す回数");
     row("TEXT11", "", "4手前の並び");
     row("TEXT12", " ", "3手前の並び");
     row("TEXT13", " ", "2手前の並び");
     row("TEXT14", " ", "1手前の並び");
-    row("TEXT15", " ", "現在の並び");
+    row("TEXT15", " ", "今の並び");
     row("TEXT16", "変換回数", "");
-    row("TEXT17", "", "変換回数");
-    row("BUTTON8", "やり直し", "問題を最初からやり直す");
+    row("TEXT17", "", "これまでの手数");
+    row("BUTTON8", "やり直し", "今の問題を、作ったときの並びからやり直す");
     row("TEXT18", " 操作順序", "");
     row("TEXT3", nullptr, "連絡先"); // the contact address is the build's
-    row("TEXT4", "", "操作順序");
-    row("TEXT5", " ", "解答");
+    row("TEXT4", "", "これまでに使った操作の番号");
+    row("TEXT5", " ", "問題を作ったときの並びから解く操作の番号");
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {
