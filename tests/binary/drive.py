@@ -403,19 +403,25 @@ def function_key(game):
 
 
 def menu_from_the_keys(game):
-    """A player without a mouse reaches 最短手順 with the Menu key from a
-    button and with Shift+F10 from the count box: the box reads the shortest
-    way that `torvelo --shortest` gives for the row, and leaves every label as
-    it was."""
+    """A player without a mouse reaches 最短手順 with the Menu key or Shift+F10
+    wherever the focus is: the box reads the shortest way that `torvelo
+    --shortest` gives for the row, and leaves every label as it was. On X11 Qt
+    turns the Menu key into a menu request of its own as well, which in the
+    count box would open the box's plain editing menu."""
     labels = ("TEXT15", "TEXT17", "TEXT4", "TEXT5", "EDIT1")
     before = {name: game.label(name) for name in labels}
     way = run(game.process.args[0], "--shortest", before["TEXT15"]).strip()
     button = game.accessible_at("BUTTON1")
-    game.keys("Tab")
-    wait_for("Tab to reach Ｆ１", lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
-    for where, key in (("Ｆ１", "Menu"), ("the count box", "shift+F10")):
-        if key == "shift+F10":
-            game.focus("EDIT1")
+
+    def tab_to_f1():
+        game.keys("Tab")
+        wait_for("Tab to reach Ｆ１", lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
+
+    steps = [("Ｆ１", tab_to_f1, "Menu"),
+             ("the count box", lambda: game.focus("EDIT1"), "Menu"),
+             ("the window", lambda: game.click(*FREE_SPOT), "shift+F10")]
+    for where, focus, key in steps:
+        focus()
         game.keys(key)
         time.sleep(0.3)  # the menu opens
         game.keys("s")

@@ -5,12 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <vector>
 
 using namespace torvelo;
 using namespace torvelo::testing;
@@ -21,8 +21,8 @@ const QString ENTRY = QStringLiteral("最短手順(&S)");
 
 // What the player meets once `open` has opened a menu: its entries (a
 // submenu's indented, a separator as an empty one), whether 最短手順 may be
-// chosen, and, where `choose` asks for it, what the box it opens says and how a
-// screen reader reads it. The menu and the box are closed again.
+// chosen, and, where `choose` asks for it, the text the box it opens shows and
+// the text a screen reader reads. The menu and the box are closed again.
 struct Seen {
     bool menuOpened = false;
     QStringList entries;
@@ -49,7 +49,8 @@ Seen meet(const std::function<void()>& open, bool choose) {
             if (menu->isVisible()) menu->close();
         } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             seen.title = box->windowTitle();
-            seen.text = box->text();
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) seen.text += label->text();
             seen.accessibleText =
                 QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value);
             box->accept();
@@ -84,20 +85,21 @@ void play(Window& w, int count, const QString& presses) {
 
 // Everything the entry must leave as it was: every control's text as the game
 // set it and as it is shown, the queue, and the game's state.
-std::vector<std::string> everything(Window& w) {
-    std::vector<std::string> all;
+QStringList everything(Window& w) {
+    QStringList all;
+    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
     for (const ControlSpec& spec : LAYOUT) {
         const std::string name(spec.name);
-        all.push_back(name + " " + w.form.text(name));
-        all.push_back(name + " shown " + w.shown(name.c_str()).toStdString());
+        add(name + " " + w.form.text(name));
+        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
     }
     const Game& g = w.game;
-    all.push_back("queue " + std::to_string(w.form.pendingEvents()));
-    all.push_back("board " + show(g.board()) + " from " + show(g.startBoard()));
-    all.push_back("code " + std::to_string(g.eventCode()) + " count " +
-                  std::to_string(g.scrambleCount()) + " moves " + std::to_string(g.moveCount()));
-    all.push_back("logs " + g.moveLog() + " " + g.answerLog());
-    all.push_back("random " + std::to_string(g.randomState()));
+    add("queue " + std::to_string(w.form.pendingEvents()));
+    add("board " + show(g.board()) + " from " + show(g.startBoard()));
+    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
+        " moves " + std::to_string(g.moveCount()));
+    add("logs " + g.moveLog() + " " + g.answerLog());
+    add("random " + std::to_string(g.randomState()));
     return all;
 }
 
@@ -172,7 +174,7 @@ void TestWindowShortest::changesNothing() {
     play(w, 12, "13");
     turnWith(w, "BUTTON7");
     w.click("BUTTON2");
-    const std::vector<std::string> before = everything(w);
+    const QStringList before = everything(w);
 
     const Seen seen = meet([&] { rightClick(w.widget(qPrintable(where))); }, true);
     QVERIFY(!seen.text.isEmpty());
