@@ -163,12 +163,18 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QWidget* target = where.isEmpty() ? &w.form : w.widget(qPrintable(where));
     const QStringList entries = rightClick(target);
-    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
+    // The copy submenu first, the shortest way below a separator.
+    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
+                              "最短手順(&S)"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else
         QVERIFY2(!entries.contains(copy[0]), qPrintable(entries.join('|')));
-    if (where == "EDIT1") QVERIFY(!entries.isEmpty()); // the edit box's own menu
+    // The edit box's own menu, with the shortest way at its end.
+    if (where == "EDIT1") {
+        QVERIFY(entries.size() > 2);
+        QCOMPARE(entries.mid(entries.size() - 2), copy.mid(3));
+    }
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
 }
 
