@@ -133,12 +133,12 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
         for (const char op : way)
             digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
         text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
-                              "左から順に行う操作（Ｆ１〜Ｆ５の番号）：%2")
+                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
                    .arg(way.size())
                    .arg(digits);
     }
-    return text + QStringLiteral("\n\nこの問題は、作ったときの並びから最短%1手で解けます。"
-                                 "解答が表示する操作は%2手です。")
+    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。"
+                                 "「解答」に表示される操作は%2手です。")
                       .arg(SHORTEST_WAY(start).operations.size())
                       .arg(answerLength);
 }
