@@ -12,13 +12,20 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-    switch (torvelo::commandLineRequest(argc, argv)) {
+    const torvelo::CommandLine commandLine = torvelo::readCommandLine(argc, argv);
+    switch (commandLine.request) {
     case torvelo::Request::Help:
         std::cout << torvelo::helpText(torvelo::messageLanguage());
         return 0;
     case torvelo::Request::Version:
         std::cout << torvelo::versionText();
         return 0;
+    case torvelo::Request::Shortest: {
+        const torvelo::ShortestAnswer answer =
+            torvelo::shortestAnswer(commandLine.row, torvelo::messageLanguage());
+        (answer.status == 0 ? std::cout : std::cerr) << answer.line << '\n';
+        return answer.status;
+    }
     case torvelo::Request::Play:
         break;
     }

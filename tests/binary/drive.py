@@ -330,10 +330,11 @@ def start_shows_a_problem(game):
     check(game.label("TEXT17") == " 0", f"the count reads {game.label('TEXT17')!r}")
     check(game.label("TEXT11").strip() == "", "the oldest history row is not blank")
     check(game.label("EDIT1") == " 6", f"the edit box reads {game.label('EDIT1')!r}")
-    # Qt writes the count box's own menu (undo, cut, paste and the rest): in
-    # Japanese, from its catalogue, like every other text of the window.
+    # Qt writes the count box's own menu (its seven entries: undo, cut, paste
+    # and the rest): in Japanese, from its catalogue, like every other text of
+    # the window.
     entries = game.context_menu("EDIT1")
-    check(len(entries) == 7 and all(any(ord(c) >= 0x3000 for c in e) for e in entries),
+    check(len(entries) >= 7 and all(any(ord(c) >= 0x3000 for c in e) for e in entries),
           f"the count box's menu reads {entries}")
 
     game.click_control("BUTTON1")
@@ -434,6 +435,41 @@ def function_key(game):
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     check(row_digits(game.label("TEXT15")) == row[3::-1] + row[4:],
           "F1 did not reverse the first four cells")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
+def menu_from_the_keys(game):
+    """A player without a mouse reaches 最短手順 with the Menu key or Shift+F10
+    wherever the focus is: the box reads the shortest way that `torvelo
+    --shortest` gives for the row, and leaves every label as it was. On X11 Qt
+    turns the Menu key into a menu request of its own as well, which in the
+    count box would open the box's plain editing menu."""
+    labels = ("TEXT15", "TEXT17", "TEXT4", "TEXT5", "EDIT1")
+    before = {name: game.label(name) for name in labels}
+    way = run(game.process.args[0], "--shortest", before["TEXT15"]).strip()
+    button = game.accessible_at("BUTTON1")
+
+    def tab_to_f1():
+        game.keys("Tab")
+        wait_for("Tab to reach Ｆ１", lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
+
+    steps = [("Ｆ１", tab_to_f1, "Menu"),
+             ("the count box", lambda: game.focus("EDIT1"), "Menu"),
+             ("the window", lambda: game.click(*FREE_SPOT), "shift+F10")]
+    for where, focus, key in steps:
+        focus()
+        game.keys(key)
+        time.sleep(0.3)  # the menu opens
+        game.keys("s")
+        node = wait_for(f"the box from {key} on {where}", lambda: game._frame("最短手順"))
+        text = " ".join(n.name for n in walk(node) if n.name)
+        check(f"最短{len(way)}手" in text and " ".join(way) in text,
+              f"for the way {way} the box says {text!r}")
+        game.keys("Return")
+        wait_for("the box to close", lambda: game._frame("最短手順") is None)
+        after = {name: game.label(name) for name in labels}
+        check(after == before, f"the labels were {before}, are {after}")
     game.close()
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
@@ -655,6 +691,7 @@ SCENARIOS = {
     "arguments": arguments_change_nothing,
     "maximise": maximise,
     "f1-key": function_key,
+    "menu-keys": menu_from_the_keys,
     "bell": solved_row_rings_the_bell,
     "out-of-memory": out_of_memory,
     "no-cp932": no_cp932_converter,

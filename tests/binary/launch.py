@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Starts the real game binary from a terminal without a display: the options
-that answer without a window, and the message when there is no display.
+that answer without a window, --shortest among them, and the message when
+there is no display.
 
 Usage: launch.py SCENARIO PATH_TO_TORVELO
 """
@@ -35,6 +36,39 @@ def expect(result, status, stdout=None, stderr_has=(), stderr_lines=None):
     return problems
 
 
+# --shortest ROW: the arguments, the locale, then the status with standard
+# output, or the status with what the one line on standard error says.
+SHORTEST = [
+    ("a solvable row", ["321576498"], "C", 0, "432124\n"),
+    ("the ordered row", ["123456789"], "C", 0, "\n"),
+    ("blanks between digits", ["3 2 1 5 7 6 4 9 8"], "C", 0, "432124\n"),
+    ("typed with a Japanese input method", ["３　２　１５７６４９８"], "ja_JP.UTF-8", 0,
+     "432124\n"),
+    ("an odd row", ["213456789"], "C", 2, "no sequence of operations"),
+    ("a repeated digit", ["112345678"], "C", 2, "each of the digits 1 to 9 once"),
+    ("eight digits", ["12345678"], "C", 2, "does not have nine digits"),
+    ("ten digits", ["1234567890"], "C", 2, "does not have nine digits"),
+    ("a letter", ["12a456789"], "C", 2, "other than digits and blanks"),
+    ("no row", [], "C", 2, "--shortest needs a row"),
+    ("an odd row, in Japanese", ["213456789"], "ja_JP.UTF-8", 2, "どう操作してもそろいません"),
+]
+
+
+def shortest(binary):
+    problems = []
+    for name, args, locale, status, said in SHORTEST:
+        result = run(binary, ["--shortest"] + args, LANG=locale)
+        if status == 0:
+            found = expect(result, 0, stdout=lambda out: out == said, stderr_lines=0)
+        else:
+            found = expect(result, status, stdout=lambda out: out == "", stderr_has=(said,),
+                           stderr_lines=1)
+            if locale == "C" and not result.stderr.isascii():
+                found.append(f"standard error is not ASCII: {result.stderr!r}")
+        problems += [f"{name}: {problem}" for problem in found]
+    return problems
+
+
 def main():
     scenario, binary = sys.argv[1], os.path.abspath(sys.argv[2])
     japanese = lambda text: any(ord(c) >= 0x3000 for c in text)
@@ -44,11 +78,13 @@ def main():
         problems = expect(run(binary, ["--bogus", "--help", "--version"], LC_ALL="C",
                               LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out.startswith("Usage: torvelo")
-                          and "--version" in out and not japanese(out), stderr_lines=0)
+                          and "--version" in out and "--shortest ROW" in out
+                          and not japanese(out), stderr_lines=0)
     elif scenario == "help-ja":
         problems = expect(run(binary, ["--help"], LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out.startswith("使用法: torvelo")
-                          and "--version" in out and "Usage" not in out, stderr_lines=0)
+                          and "--version" in out and "--shortest 並び" in out
+                          and "Usage" not in out, stderr_lines=0)
     elif scenario == "version":
         problems = expect(run(binary, ["--version"], LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out == "torvelo 1.0.0\n", stderr_lines=0)
@@ -60,6 +96,8 @@ def main():
         problems = expect(run(binary, [], DISPLAY=":4242", LC_MESSAGES="ja_JP.UTF-8",
                               LANG="C"), 1,
                           stderr_has=("ディスプレイ :4242 を開けません",), stderr_lines=1)
+    elif scenario == "shortest":
+        problems = shortest(binary)
     else:
         problems = [f"no scenario {scenario}"]
     if problems:

@@ -154,7 +154,7 @@ void TestWindowScale::copiedPictureIsTheWindows() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.form.DRAW_DIAGRAM();
     QApplication::clipboard()->clear();
-    rightClick(&w.form, "テキスト/グラフィック(&M)");
+    rightClickMenu(&w.form, "テキスト/グラフィック(&M)");
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(640, 468));
     const std::set<std::pair<int, int>> onLine = diagramPixels();

@@ -67,7 +67,7 @@ inline bool shownAndActive(Window& w) {
 
 // The entries of the menu that a right click on a widget opens, then the menu
 // closed again; with `trigger`, the copy entry of that text is chosen instead.
-inline QStringList rightClick(QWidget* target, const QString& trigger = QString()) {
+inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QString()) {
     QStringList entries;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
