@@ -183,6 +183,11 @@ void TestText::textNumber_data() {
         FatalError::Overflow);
     row("just below the float overflow tie", "340282356779733661637539395458142568447e0",
         double(std::numeric_limits<float>::max()));
+    // Where the conversion says only "out of range", the digits' places and the
+    // exponent together decide between too large and too small.
+    row("exponent outweighed by leading fraction zeros", "0." + QByteArray(99, '0') + "1e50", 0);
+    row("negative exponent outweighed by digits", "1" + QByteArray(100, '0') + "e-50", 0,
+        FatalError::Overflow);
     row("huge negative exponent", "1e-99999999999999999999", 0);
     row("huge exponent", "1e99999999999999999999", 0, FatalError::Overflow);
     row("zero with huge exponent", "0e99999", 0);

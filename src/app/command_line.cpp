@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "engine/shortest.h"
+
 #include <string_view>
 
 #ifndef TORVELO_VERSION
@@ -8,37 +10,149 @@
 
 namespace torvelo {
 
-Request commandLineRequest(int argc, const char* const* argv) {
+CommandLine readCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") return Request::Help;
-        if (argument == "--version") return Request::Version;
+        if (argument == "--help") return {Request::Help, {}};
+        if (argument == "--version") return {Request::Version, {}};
+        if (argument == "--shortest") {
+            if (i + 1 == argc) return {Request::Shortest, {}};
+            return {Request::Shortest, argv[i + 1]};
+        }
     }
-    return Request::Play;
+    return {};
 }
 
-std::string helpText() {
-    return "使い方: torvelo [--help] [--version]\n"
-           "Usage: torvelo [--help] [--version]\n"
+std::string helpText(Language language) {
+    if (language == Language::Japanese)
+        return "使用法: torvelo [--help] [--version] [--shortest 並び]\n"
+               "\n"
+               "一列に並んだ9つの数字を 1 2 3 4 5 6 7 8 9 の順に戻すパズルです。\n"
+               "Ｆ１〜Ｆ５の操作は、それぞれ決まった位置で隣り合う4マスの並びを逆順にします。\n"
+               "ウィンドウの上で、マウスとキーボードで操作します。\n"
+               "\n"
+               "キー操作:\n"
+               "  F1〜F5          同じ番号のボタン（Ｆ１〜Ｆ５）を押す\n"
+               "  Tab、Shift+Tab  ボタンと回数の欄の間でフォーカスを移す\n"
+               "  Enter、Space    フォーカスのあるボタンを押す\n"
+               "  Ctrl+C          ゲームを中断する（ボタンにも回数の欄にもフォーカスがないとき）\n"
+               "\n"
+               "オプション:\n"
+               "  --help           この使い方を表示して終了する\n"
+               "  --version        バージョンを表示して終了する\n"
+               "  --shortest 並び  並びを最短の手数でそろえる操作を、Ｆ１〜Ｆ５の番号で\n"
+               "                   表示して終了する。並びは 321576498 や\n"
+               "                   \"3 2 1 5 7 6 4 9 8\" のような9つの数字\n"
+               "\n"
+               "詳しくは man torvelo を参照してください。\n";
+    // In ASCII alone, so that a terminal in the C locale shows all of it.
+    return "Usage: torvelo [--help] [--version] [--shortest ROW]\n"
            "\n"
-           "9つの数字を 1 2 3 4 5 6 7 8 9 の順に戻すパズルです。\n"
-           "Ｆ１〜Ｆ５ はそれぞれ決まった4つの数字の並びを反転します。\n"
-           "A puzzle: put nine digits back in the order 1 2 3 4 5 6 7 8 9.\n"
-           "F1 to F5 each reverse a fixed window of four of them.\n"
+           "A puzzle: put nine digits in a row back in the order 1 2 3 4 5 6 7 8 9.\n"
+           "F1 to F5 each reverse a fixed window of four neighbouring cells.\n"
+           "The game is played with the mouse and the keyboard in its window.\n"
            "\n"
-           "キー操作 / Keys:\n"
-           "  F1〜F5        Ｆ１〜Ｆ５ を押す / press F1 to F5\n"
-           "  Tab, Shift+Tab  ボタンと入力欄の間を移動 / move between the buttons and the box\n"
-           "  Enter, Space  選んだボタンを押す / press the chosen button\n"
-           "  Ctrl+C        中断して終了 (どのボタンも選ばれていないとき)\n"
-           "                interrupt and end the game (while no control has the focus)\n"
+           "Keys:\n"
+           "  F1 ... F5       press the button of that operation\n"
+           "  Tab, Shift+Tab  move the focus among the buttons and the count box\n"
+           "  Enter, Space    press the button that has the focus\n"
+           "  Ctrl+C          interrupt the game (while neither a button nor the\n"
+           "                  count box has the focus)\n"
            "\n"
-           "  --help     この説明を表示して終了 / show this help and exit\n"
-           "  --version  バージョンを表示して終了 / show the version and exit\n";
+           "Options:\n"
+           "  --help          print this help and exit\n"
+           "  --version       print the version and exit\n"
+           "  --shortest ROW  print the fewest operations that put ROW in order, as the\n"
+           "                  numbers of F1 to F5, and exit; ROW is nine digits, such as\n"
+           "                  321576498 or \"3 2 1 5 7 6 4 9 8\"\n"
+           "\n"
+           "See man torvelo for more.\n";
 }
 
 std::string versionText() {
     return std::string("torvelo ") + TORVELO_VERSION + "\n";
+}
+
+namespace {
+
+// What a Japanese input method types: the full-width digits ０ to ９ and the
+// ideographic space, in UTF-8, as the digits and the blank they stand for.
+std::string plainDigits(std::string_view typed) {
+    constexpr std::string_view FULL_WIDTH_ZERO = "\xEF\xBC\x90"; // then ９ at \xEF\xBC\x99
+    constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
+    std::string plain;
+    while (!typed.empty()) {
+        const auto third = typed.size() >= 3 ? static_cast<unsigned char>(typed[2]) : 0u;
+        if (typed.starts_with(FULL_WIDTH_ZERO.substr(0, 2)) && third >= 0x90 && third <= 0x99) {
+            plain += static_cast<char>('0' + (third - 0x90));
+            typed.remove_prefix(3);
+        } else if (typed.starts_with(IDEOGRAPHIC_SPACE)) {
+            plain += ' ';
+            typed.remove_prefix(3);
+        } else {
+            plain += typed.front();
+            typed.remove_prefix(1);
+        }
+    }
+    return plain;
+}
+
+// The reasons, each in both languages: Japanese first, English (ASCII only).
+struct Reason {
+    const char* japanese;
+    const char* english;
+};
+
+const Reason NO_ROW = {
+    "torvelo: --shortest のあとに、321576498 のような9つの数字の並びを指定してください",
+    "torvelo: --shortest needs a row of nine digits, such as 321576498"};
+const Reason NOT_NINE_DIGITS = {
+    "torvelo: 並びの数字が9つではありません。321576498 や \"3 2 1 5 7 6 4 9 8\" "
+    "のように指定してください",
+    "torvelo: the row does not have nine digits: give it as 321576498 or "
+    "\"3 2 1 5 7 6 4 9 8\""};
+const Reason NOT_DIGITS = {
+    "torvelo: 並びに、数字と空白以外の文字があります。321576498 や \"3 2 1 5 7 6 4 9 8\" "
+    "のように指定してください",
+    "torvelo: the row holds something other than digits and blanks: give it as "
+    "321576498 or \"3 2 1 5 7 6 4 9 8\""};
+const Reason NOT_ONE_TO_NINE = {"torvelo: 並びに、1〜9 の数字が1つずつ使われていません",
+                                "torvelo: the row does not use each of the digits 1 to 9 once"};
+// Each operation exchanges two pairs of cells, so the rows they reach are the
+// even arrangements; one exchange more or less makes any other row one of them.
+const Reason UNREACHABLE = {
+    "torvelo: この並びは、どう操作してもそろいません（どれか2つの数字を入れ替えると、"
+    "そろえられる並びになります）",
+    "torvelo: no sequence of operations puts this row in order; exchange any two of its "
+    "digits and some sequence will"};
+
+ShortestAnswer refused(const Reason& reason, Language language) {
+    return {2, language == Language::Japanese ? reason.japanese : reason.english};
+}
+
+} // namespace
+
+ShortestAnswer shortestAnswer(const std::optional<std::string>& row, Language language) {
+    if (!row) return refused(NO_ROW, language);
+    const TypedRow typed = TYPED_ROW(plainDigits(*row));
+    switch (typed.mistake) {
+    case RowMistake::None:
+        break;
+    case RowMistake::WrongDigitCount:
+        return refused(NOT_NINE_DIGITS, language);
+    case RowMistake::NotADigitOrBlank:
+        return refused(NOT_DIGITS, language);
+    }
+    const ShortestWay way = SHORTEST_WAY(typed.board);
+    switch (way.refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NotAPermutation:
+        return refused(NOT_ONE_TO_NINE, language);
+    case Refusal::Unreachable:
+        return refused(UNREACHABLE, language);
+    }
+    return {0, way.operations};
 }
 
 } // namespace torvelo

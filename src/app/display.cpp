@@ -50,15 +50,16 @@ bool waylandDisplayOpens() {
 
 } // namespace
 
-std::string displayProblem() {
+std::string displayProblem(Language language) {
     if (!environment("QT_QPA_PLATFORM").empty()) return {};
     if (xDisplayOpens() || waylandDisplayOpens()) return {};
     const std::string display = environment("DISPLAY");
+    const bool japanese = language == Language::Japanese;
     if (display.empty())
-        return "torvelo: ディスプレイを開けません。DISPLAY が設定されていません "
-               "(cannot open display: DISPLAY is not set)";
-    return "torvelo: ディスプレイ " + display + " を開けません (cannot open display " + display +
-           ")";
+        return japanese ? "torvelo: ディスプレイを開けません: DISPLAY が設定されていません"
+                        : "torvelo: cannot open display: DISPLAY is not set";
+    return japanese ? "torvelo: ディスプレイ " + display + " を開けません"
+                    : "torvelo: cannot open display " + display;
 }
 
 // In a Wayland session Qt takes its Wayland plugin whenever WAYLAND_DISPLAY is

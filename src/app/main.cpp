@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/identity.h"
+#include "app/language.h"
 #include "app/main_program.h"
 #include "app/session.h"
 #include "app/translations.h"
@@ -11,17 +12,25 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-    switch (torvelo::commandLineRequest(argc, argv)) {
+    const torvelo::CommandLine commandLine = torvelo::readCommandLine(argc, argv);
+    switch (commandLine.request) {
     case torvelo::Request::Help:
-        std::cout << torvelo::helpText();
+        std::cout << torvelo::helpText(torvelo::messageLanguage());
         return 0;
     case torvelo::Request::Version:
         std::cout << torvelo::versionText();
         return 0;
+    case torvelo::Request::Shortest: {
+        const torvelo::ShortestAnswer answer =
+            torvelo::shortestAnswer(commandLine.row, torvelo::messageLanguage());
+        (answer.status == 0 ? std::cout : std::cerr) << answer.line << '\n';
+        return answer.status;
+    }
     case torvelo::Request::Play:
         break;
     }
-    if (const std::string problem = torvelo::displayProblem(); !problem.empty()) {
+    if (const std::string problem = torvelo::displayProblem(torvelo::messageLanguage());
+        !problem.empty()) {
         std::cerr << problem << '\n';
         return 1;
     }

@@ -114,6 +114,7 @@ void Game::ORDER_BOARD() {
 }
 
 void Game::NEW_PROBLEM() {
+    problemMade_ = false;
     do {
         HISTORY_ROWS.fill(BLANKS(BLANK_ROW_WIDTH));
         showHistory();
@@ -133,6 +134,7 @@ void Game::NEW_PROBLEM() {
     controls_.setText(control::CURRENT_ROW, ROW_TEXT);
     START_BOARD = BOARD;
     EVENT_CODE = code(Event::None);
+    problemMade_ = true;
 }
 
 std::uint64_t SCRAMBLE_STEPS(float count) {

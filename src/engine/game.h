@@ -92,6 +92,9 @@ class Game {
     float moveCount() const { return MOVE_COUNT; }
     const Text& moveLog() const { return MOVE_LOG; }
     const Text& answerLog() const { return ANSWER_LOG; }
+    // Whether the board holds a problem: not before the first one is made, nor
+    // while NEW_PROBLEM scrambles (its keepResponsive lets the window run).
+    bool hasProblem() const { return problemMade_; }
     std::uint32_t randomState() const { return RANDOM.RANDOM_STATE; }
 
     // BOARD[i] = i: the ordered row.
@@ -119,6 +122,7 @@ class Game {
     // The last five arrangements, oldest first, as the labels show them.
     std::array<Text, 5> HISTORY_ROWS;
     Random RANDOM;
+    bool problemMade_ = false;
 
     Controls& controls_;
     Clock& clock_;

@@ -1,5 +1,6 @@
 #include "window/boxes.h"
 
+#include "engine/shortest.h"
 #include "window/layout.h"
 
 #include <QApplication>
@@ -18,16 +19,14 @@ bool isModifierOnly(int key) {
            key == Qt::Key_NumLock;
 }
 
-// "任意のキーを押してください" means any key: whichever widget of the box has
-// the focus, a key press dismisses it. A held key repeating, or a modifier on
-// its own (the Ctrl still down from Ctrl+C), does not.
-class AnyKeyBox final : public QMessageBox {
+// A box over the game's window, where the player is looking, whatever the
+// window manager would choose; where the window could not be opened, over the
+// place it opens at.
+class CentredBox : public QMessageBox {
   public:
-    AnyKeyBox(QWidget* parent, const QString& text, const QString& informative)
-        : QMessageBox(QMessageBox::Warning, boxTitle(), text, QMessageBox::Ok, parent) {
-        setInformativeText(informative);
+    CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, QMessageBox::Ok, parent) {
         setTextFormat(Qt::PlainText);
-        qApp->installEventFilter(this);
     }
 
   protected:
@@ -41,19 +40,33 @@ class AnyKeyBox final : public QMessageBox {
             widened_ = true;
         }
         QMessageBox::showEvent(event);
-        // Over the game's window, where the player is looking, whatever the
-        // window manager would choose; where the window could not be opened,
-        // over the place it opens at.
         const QRect over = parentWidget() ? parentWidget()->window()->frameGeometry()
                                           : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
         QRect box = frameGeometry();
         box.moveCenter(over.center());
         move(box.topLeft());
         // Where no window manager gives a new window the focus, the box takes
-        // it, so that "any key" reaches it.
+        // it, so that keys reach it.
         activateWindow();
     }
 
+  private:
+    static constexpr int MINIMUM_WIDTH = 320;
+    bool widened_ = false;
+};
+
+// "任意のキーを押してください" means any key: whichever widget of the box has
+// the focus, a key press dismisses it. A held key repeating, or a modifier on
+// its own (the Ctrl still down from Ctrl+C), does not.
+class AnyKeyBox final : public CentredBox {
+  public:
+    AnyKeyBox(QWidget* parent, const QString& text, const QString& informative)
+        : CentredBox(QMessageBox::Warning, boxTitle(), text, parent) {
+        setInformativeText(informative);
+        qApp->installEventFilter(this);
+    }
+
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* target = qobject_cast<QWidget*>(watched);
@@ -63,10 +76,6 @@ class AnyKeyBox final : public QMessageBox {
         accept();
         return true;
     }
-
-  private:
-    static constexpr int MINIMUM_WIDTH = 320;
-    bool widened_ = false;
 };
 
 void showBox(QWidget* parent, const QString& text, const QString& informative) {
@@ -110,6 +119,33 @@ void showWindowNotOpenedBox(WindowNotOpened::Reason reason) {
         break;
     }
     showBox(nullptr, text, QString());
+}
+
+QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength) {
+    const Text way = SHORTEST_WAY(board).operations;
+    QString text;
+    if (way.empty()) {
+        text = QStringLiteral("今の並びは、すでにそろっています。");
+    } else {
+        // A blank between the digits, so that a screen reader speaks them one
+        // by one rather than as a number.
+        QString digits;
+        for (const char op : way)
+            digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
+        text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
+                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
+                   .arg(way.size())
+                   .arg(digits);
+    }
+    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。"
+                                 "「解答」に表示される操作は%2手です。")
+                      .arg(SHORTEST_WAY(start).operations.size())
+                      .arg(answerLength);
+}
+
+void showShortestWayBox(QWidget* parent, const QString& text) {
+    CentredBox box(QMessageBox::Information, QStringLiteral("最短手順"), text, parent);
+    box.exec();
 }
 
 } // namespace torvelo

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,7 +198,8 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
         auto* button = new GameButton(this);
         button->setAutoDefault(false);
         button->setDefault(false);
-        // A right click on a button opens no menu, not even the window's.
+        // A right click on a button opens no menu, not even the window's; the
+        // keys open the window's (openMenuByKey).
         button->setContextMenuPolicy(Qt::PreventContextMenu);
         member.button = button;
         widget = button;
@@ -410,6 +412,11 @@ bool MAINFORM::pressOperationKey(QKeyEvent* event) {
 
 void MAINFORM::keyPressEvent(QKeyEvent* event) {
     if (pressOperationKey(event)) return;
+    // Only the window's own keys: a button passes on what it does not handle.
+    if (hasFocus() && openMenuByKey(this, event)) {
+        event->accept();
+        return;
+    }
     // Ctrl+C interrupts only while the window itself has the focus; a control
     // that passes the key on (a button) does not count.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -440,18 +447,77 @@ void MAINFORM::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), surface_.image());
 }
 
+// The window's menu: on X11 the window manager owns the system menu, so the
+// entries it would carry are here. A right click opens it on the free area and
+// on labels; the count box keeps its own editing menu, with the shortest way
+// added, and a right click on a button opens nothing.
 void MAINFORM::contextMenuEvent(QContextMenuEvent* event) {
-    // Reaches here from the free area and from labels; the edit box keeps its
-    // own editing menu and buttons offer none.
+    // The keys' own presses open the menu (openMenuByKey): Qt's X11 plugin
+    // sends this event for the Menu key just before the press, and for
+    // Shift+F10 not at all.
+    if (event->reason() == QContextMenuEvent::Keyboard) return;
+    openWindowMenu(event->globalPos());
+}
+
+// The Menu key and Shift+F10 open the menu of whatever has the focus, as a
+// right click would, so that a player without a mouse reaches it: a button's
+// is the window's, the count box's its own.
+bool MAINFORM::openMenuByKey(QWidget* focused, const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
+    if (event->type() != QEvent::KeyPress || !(menuKey || shiftF10)) return false;
+    // Below the control, or at the top left of the window itself, where a
+    // system menu opens.
+    const QPoint at = focused == this ? QPoint(0, 0) : focused->rect().bottomLeft();
+    if (focused == find(control::COUNT_BOX)->widget)
+        openEditMenu(focused->mapToGlobal(at));
+    else
+        openWindowMenu(focused->mapToGlobal(at));
+    return true;
+}
+
+void MAINFORM::openWindowMenu(const QPoint& at) {
     QMenu menu(this);
     // The picture is the surface at one pixel per logical pixel, 640 x 468,
     // whatever the desktop's scale.
     addCopyMenu(menu, textLayer_, surface_.imageAt(1));
-    menu.exec(event->globalPos());
+    addShortestWayAndRun(menu, at);
+}
+
+void MAINFORM::openEditMenu(const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(find(control::COUNT_BOX)->edit->createStandardContextMenu());
+    addShortestWayAndRun(*menu, at);
+}
+
+// The entry reads the game and writes nothing: no control, no event, no
+// count. While a problem is being made the board is no problem yet.
+void MAINFORM::addShortestWayAndRun(QMenu& menu, const QPoint& at) {
+    menu.addSeparator();
+    QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
+    shortest->setEnabled(game_ && game_->hasProblem());
+    bool chosen = false;
+    connect(shortest, &QAction::triggered, this, [&chosen] { chosen = true; });
+    menu.exec(at);
+    // Shown once the menu has closed, not from inside it.
+    if (chosen && game_)
+        showShortestWayBox(
+            this, shortestWayText(game_->board(), game_->startBoard(), game_->answerLog().size()));
 }
 
 bool MAINFORM::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) controlPressed_.start();
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Keyboard) return true; // see openMenuByKey
+        if (watched == find(control::COUNT_BOX)->widget) {
+            openEditMenu(request->globalPos());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        openMenuByKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
     // The buttons are labelled Ｆ１ to Ｆ５, so the keys press them, from
     // whichever control has the focus, before the control sees them.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)

@@ -16,6 +16,7 @@
 #include <string_view>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace torvelo {
@@ -101,6 +102,10 @@ class MAINFORM final : public QWidget, public Controls {
     };
 
     bool pressOperationKey(QKeyEvent* event);
+    bool openMenuByKey(QWidget* focused, const QKeyEvent* event);
+    void openWindowMenu(const QPoint& at);
+    void openEditMenu(const QPoint& at);
+    void addShortestWayAndRun(QMenu& menu, const QPoint& at);
     void holdClientAreaOnWayland();
     void keepWithinTheGrid();
     Member* find(std::string_view name);

@@ -17,6 +17,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TITLE = "Torvelo"
 BOX_TITLE = "torvelo.EXE"
@@ -25,6 +26,9 @@ BOX_TITLE = "torvelo.EXE"
 PLACES = {
     "BUTTON1": (44, 110, 77, 22),
     "BUTTON2": (44, 154, 77, 22),
+    "BUTTON3": (44, 198, 77, 22),
+    "BUTTON4": (44, 242, 77, 22),
+    "BUTTON5": (44, 286, 77, 22),
     "BUTTON6": (44, 341, 77, 22),
     "BUTTON7": (44, 429, 77, 22),
     "EDIT1": (132, 341, 44, 22),
@@ -94,12 +98,7 @@ class Game:
         wait_for("the first problem", lambda: re.search(r"\d", self.label("TEXT15")))
 
     def _window_named(self, title):
-        try:
-            ids = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                      "--name", f"^{re.escape(title)}$").split()
-        except subprocess.CalledProcessError:
-            return None
-        return ids[0] if ids else None
+        return window_of(self.process.pid, title)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -144,10 +143,10 @@ class Game:
             return text.getText(0, text.characterCount)
         return node.name or ""
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         """Clicks at a point of the client area, in logical pixels."""
         x, y = int(x * self.scale), int(y * self.scale)
-        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", str(button))
 
     def client_size(self):
         return client_rect(self.window)[2:]
@@ -168,9 +167,35 @@ class Game:
             return tuple(pixels[i:i + 3])
         return at
 
-    def click_control(self, name):
+    def click_control(self, name, button=1):
         x, y, w, h = PLACES[name]
-        self.click(x + w // 2, y + h // 2)
+        self.click(x + w // 2, y + h // 2, button)
+
+    def context_menu(self, name):
+        """The entries of the menu that a right click on the control opens, as
+        a screen reader is told them when the menu shows; then the menu is
+        closed. A menu is a window of its own, outside the window's tree."""
+        menus = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+                menus.append(event.source)
+
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        try:
+            self.click_control(name, button=3)
+            context = GLib.MainContext.default()
+
+            def shown():
+                while context.iteration(False):
+                    pass
+                return menus
+            menu = wait_for(f"the menu of {name}", shown)[0]
+            entries = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        finally:
+            pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+        self.keys("Escape")
+        return [entry for entry in entries if entry]  # separators have no name
 
     def focus(self, name):
         """Clicks a control that takes the focus and waits until it has it."""
@@ -305,6 +330,12 @@ def start_shows_a_problem(game):
     check(game.label("TEXT17") == " 0", f"the count reads {game.label('TEXT17')!r}")
     check(game.label("TEXT11").strip() == "", "the oldest history row is not blank")
     check(game.label("EDIT1") == " 6", f"the edit box reads {game.label('EDIT1')!r}")
+    # Qt writes the count box's own menu (its seven entries: undo, cut, paste
+    # and the rest): in Japanese, from its catalogue, like every other text of
+    # the window.
+    entries = game.context_menu("EDIT1")
+    check(len(entries) >= 7 and all(any(ord(c) >= 0x3000 for c in e) for e in entries),
+          f"the count box's menu reads {entries}")
 
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
@@ -337,7 +368,8 @@ def scaled_desktop(game):
 
 def identity(game):
     """The shell can tell whose window it is: its WM_CLASS is the desktop
-    entry's StartupWMClass, and it carries the game's icon."""
+    entry's StartupWMClass, and it carries the game's icon, the copy built into
+    the program where the icon theme has none (as from the build tree)."""
     entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
                          "org.torvelo.Torvelo.desktop")
     with open(entry, encoding="utf-8") as f:
@@ -346,8 +378,13 @@ def identity(game):
     names = re.findall(r'"([^"]*)"', wm_class)
     check(len(names) == 2 and names[1] == startup_class,
           f"WM_CLASS is {names}, the entry's StartupWMClass {startup_class!r}")
-    icon = run("xprop", "-id", game.window, "-notype", "-len", "8", "_NET_WM_ICON")
-    check("Icon (" in icon, f"the window carries no icon: {icon.strip()!r}")
+    # The game's own icon, at each size Qt renders it for a window manager:
+    # openbox puts an icon of its own, 48 x 48 alone, on a window without one.
+    icon = run("xprop", "-id", game.window, "-notype", "_NET_WM_ICON")
+    sizes = [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icon)]
+    wanted = [(side, side) for side in (16, 32, 64, 128)]
+    check(all(size in sizes for size in wanted),
+          f"the window's icons are {sizes or 'none'}, not the game's {wanted}")
     game.close()
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
@@ -398,6 +435,66 @@ def function_key(game):
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     check(row_digits(game.label("TEXT15")) == row[3::-1] + row[4:],
           "F1 did not reverse the first four cells")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
+def menu_from_the_keys(game):
+    """A player without a mouse reaches 最短手順 with the Menu key or Shift+F10
+    wherever the focus is: the box reads the shortest way that `torvelo
+    --shortest` gives for the row, and leaves every label as it was. On X11 Qt
+    turns the Menu key into a menu request of its own as well, which in the
+    count box would open the box's plain editing menu."""
+    labels = ("TEXT15", "TEXT17", "TEXT4", "TEXT5", "EDIT1")
+    before = {name: game.label(name) for name in labels}
+    way = run(game.process.args[0], "--shortest", before["TEXT15"]).strip()
+    button = game.accessible_at("BUTTON1")
+
+    def tab_to_f1():
+        game.keys("Tab")
+        wait_for("Tab to reach Ｆ１", lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
+
+    steps = [("Ｆ１", tab_to_f1, "Menu"),
+             ("the count box", lambda: game.focus("EDIT1"), "Menu"),
+             ("the window", lambda: game.click(*FREE_SPOT), "shift+F10")]
+    for where, focus, key in steps:
+        focus()
+        game.keys(key)
+        time.sleep(0.3)  # the menu opens
+        game.keys("s")
+        node = wait_for(f"the box from {key} on {where}", lambda: game._frame("最短手順"))
+        text = " ".join(n.name for n in walk(node) if n.name)
+        check(f"最短{len(way)}手" in text and " ".join(way) in text,
+              f"for the way {way} the box says {text!r}")
+        game.keys("Return")
+        wait_for("the box to close", lambda: game._frame("最短手順") is None)
+        after = {name: game.label(name) for name in labels}
+        check(after == before, f"the labels were {before}, are {after}")
+    game.close()
+    check(game.exit_status(5) == 0, "closing did not end with status 0")
+
+
+def solved_row_rings_the_bell(game, bell_counter):
+    """Solving the row rings the X bell, once: a problem of one step, its
+    answer shown, then the answer's operation pressed."""
+    game.focus("EDIT1")
+    game.keys("ctrl+a")
+    game.type("1")
+    wait_for("the count in the edit box", lambda: game.label("EDIT1") == "1")
+    game.click_control("BUTTON6")
+    game.click_control("BUTTON7")
+    answer = wait_for("the one-step answer",
+                      lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+    listener = subprocess.Popen([bell_counter], stdout=subprocess.PIPE, text=True)
+    try:
+        check(listener.stdout.readline().strip() == "ready", "the bell counter did not start")
+        game.click_control(f"BUTTON{answer}")
+        wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
+        time.sleep(0.5)  # for a bell late, or one too many
+    finally:
+        listener.terminate()
+        heard = listener.communicate(timeout=5)[0].split()
+    check(heard.count("bell") == 1, f"the solved row rang the bell {heard.count('bell')} times")
     game.close()
     check(game.exit_status(5) == 0, "closing did not end with status 0")
 
@@ -594,6 +691,8 @@ SCENARIOS = {
     "arguments": arguments_change_nothing,
     "maximise": maximise,
     "f1-key": function_key,
+    "menu-keys": menu_from_the_keys,
+    "bell": solved_row_rings_the_bell,
     "out-of-memory": out_of_memory,
     "no-cp932": no_cp932_converter,
     "ctrl-c": interrupt_with_ctrl_c,

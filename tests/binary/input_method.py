@@ -69,7 +69,7 @@ def outer(torvelo, probe):
         if root:
             nobody = pwd.getpwnam("nobody")
             os.chown(home, nobody.pw_uid, nobody.pw_gid)
-            command = ["runuser", "-u", "nobody", "--", "env", "-i"] + [
+            command = ["/sbin/runuser", "-u", "nobody", "--", "env", "-i"] + [
                 f"{name}={value}" for name, value in env.items()] + command
         return subprocess.run(command, env=dict(os.environ, **env), timeout=80).returncode
     finally:

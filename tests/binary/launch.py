@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Starts the real game binary from a terminal without a display: the options
-that answer without a window, and the message when there is no display.
+that answer without a window, --shortest among them, and the message when
+there is no display.
 
 Usage: launch.py SCENARIO PATH_TO_TORVELO
 """
@@ -9,12 +10,13 @@ import os
 import subprocess
 import sys
 
-NO_DISPLAY = "ディスプレイ"
+# The locale variables a terminal may carry; each scenario sets its own.
+LOCALE = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
 
 
 def run(binary, args, **env):
     clean = {k: v for k, v in os.environ.items()
-             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM") + LOCALE}
     clean.update(env)
     return subprocess.run([binary] + args, env=clean, capture_output=True, text=True,
                           timeout=10)
@@ -34,24 +36,68 @@ def expect(result, status, stdout=None, stderr_has=(), stderr_lines=None):
     return problems
 
 
+# --shortest ROW: the arguments, the locale, then the status with standard
+# output, or the status with what the one line on standard error says.
+SHORTEST = [
+    ("a solvable row", ["321576498"], "C", 0, "432124\n"),
+    ("the ordered row", ["123456789"], "C", 0, "\n"),
+    ("blanks between digits", ["3 2 1 5 7 6 4 9 8"], "C", 0, "432124\n"),
+    ("typed with a Japanese input method", ["３　２　１５７６４９８"], "ja_JP.UTF-8", 0,
+     "432124\n"),
+    ("an odd row", ["213456789"], "C", 2, "no sequence of operations"),
+    ("a repeated digit", ["112345678"], "C", 2, "each of the digits 1 to 9 once"),
+    ("eight digits", ["12345678"], "C", 2, "does not have nine digits"),
+    ("ten digits", ["1234567890"], "C", 2, "does not have nine digits"),
+    ("a letter", ["12a456789"], "C", 2, "other than digits and blanks"),
+    ("no row", [], "C", 2, "--shortest needs a row"),
+    ("an odd row, in Japanese", ["213456789"], "ja_JP.UTF-8", 2, "どう操作してもそろいません"),
+]
+
+
+def shortest(binary):
+    problems = []
+    for name, args, locale, status, said in SHORTEST:
+        result = run(binary, ["--shortest"] + args, LANG=locale)
+        if status == 0:
+            found = expect(result, 0, stdout=lambda out: out == said, stderr_lines=0)
+        else:
+            found = expect(result, status, stdout=lambda out: out == "", stderr_has=(said,),
+                           stderr_lines=1)
+            if locale == "C" and not result.stderr.isascii():
+                found.append(f"standard error is not ASCII: {result.stderr!r}")
+        problems += [f"{name}: {problem}" for problem in found]
+    return problems
+
+
 def main():
     scenario, binary = sys.argv[1], os.path.abspath(sys.argv[2])
+    japanese = lambda text: any(ord(c) >= 0x3000 for c in text)
     if scenario == "help":
-        # Answered before any display is looked for, together with what is ignored.
-        problems = expect(run(binary, ["--bogus", "--help", "--version"]), 0,
-                          stdout=lambda out: "使い方" in out and "Usage" in out
-                          and "--version" in out, stderr_lines=0)
+        # Answered before any display is looked for, together with what is
+        # ignored; LC_ALL decides over LANG, so English.
+        problems = expect(run(binary, ["--bogus", "--help", "--version"], LC_ALL="C",
+                              LANG="ja_JP.UTF-8"), 0,
+                          stdout=lambda out: out.startswith("Usage: torvelo")
+                          and "--version" in out and "--shortest ROW" in out
+                          and not japanese(out), stderr_lines=0)
+    elif scenario == "help-ja":
+        problems = expect(run(binary, ["--help"], LANG="ja_JP.UTF-8"), 0,
+                          stdout=lambda out: out.startswith("使用法: torvelo")
+                          and "--version" in out and "--shortest 並び" in out
+                          and "Usage" not in out, stderr_lines=0)
     elif scenario == "version":
-        problems = expect(run(binary, ["--version"]), 0,
+        problems = expect(run(binary, ["--version"], LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out == "torvelo 1.0.0\n", stderr_lines=0)
     elif scenario == "no-display":
-        problems = expect(run(binary, []), 1, stdout=lambda out: out == "",
-                          stderr_has=(NO_DISPLAY, "cannot open display", "DISPLAY"),
+        problems = expect(run(binary, [], LANG="C.UTF-8"), 1, stdout=lambda out: out == "",
+                          stderr_has=("cannot open display", "DISPLAY is not set"),
                           stderr_lines=1)
     elif scenario == "dead-display":
-        problems = expect(run(binary, [], DISPLAY=":4242"), 1,
-                          stderr_has=(NO_DISPLAY, "cannot open display", ":4242"),
-                          stderr_lines=1)
+        problems = expect(run(binary, [], DISPLAY=":4242", LC_MESSAGES="ja_JP.UTF-8",
+                              LANG="C"), 1,
+                          stderr_has=("ディスプレイ :4242 を開けません",), stderr_lines=1)
+    elif scenario == "shortest":
+        problems = shortest(binary)
     else:
         problems = [f"no scenario {scenario}"]
     if problems:

@@ -6,10 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 
 using namespace torvelo;
 using namespace torvelo::testing;
@@ -37,31 +34,6 @@ int blackPixels(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             count += isBlack(image.pixel(x, y));
     return count;
-}
-
-// The entries of the menu that a right click on a widget opens, then the menu
-// closed again; with `trigger`, the copy entry of that text is chosen instead.
-QStringList rightClick(QWidget* target, const QString& trigger = QString()) {
-    QStringList entries;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            if (QMenu* sub = action->menu()) {
-                for (QAction* entry : sub->actions()) {
-                    entries << "  " + entry->text();
-                    if (entry->text() == trigger) entry->trigger();
-                }
-            }
-        }
-        menu->close();
-    });
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QTest::qWait(20); // for a widget that opens no menu, let the check run
-    return entries;
 }
 
 } // namespace
@@ -162,13 +134,19 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QWidget* target = where.isEmpty() ? &w.form : w.widget(qPrintable(where));
-    const QStringList entries = rightClick(target);
-    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
+    const QStringList entries = rightClickMenu(target);
+    // The copy submenu first, the shortest way below a separator.
+    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
+                              "最短手順(&S)"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else
         QVERIFY2(!entries.contains(copy[0]), qPrintable(entries.join('|')));
-    if (where == "EDIT1") QVERIFY(!entries.isEmpty()); // the edit box's own menu
+    // The edit box's own menu, with the shortest way at its end.
+    if (where == "EDIT1") {
+        QVERIFY(entries.size() > 2);
+        QCOMPARE(entries.mid(entries.size() - 2), copy.mid(3));
+    }
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
 }
 
@@ -178,7 +156,7 @@ void TestWindowDiagram::copyText() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.form.DRAW_DIAGRAM();
     QApplication::clipboard()->setText("something else");
-    rightClick(&w.form, "テキスト(&T)");
+    rightClickMenu(&w.form, "テキスト(&T)");
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasText());
     QCOMPARE(data->text(), QString()); // the text layer is blank
@@ -190,7 +168,7 @@ void TestWindowDiagram::copyPicture() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     w.startUp(); // labels and buttons are no part of the picture
     QApplication::clipboard()->clear();
-    rightClick(w.widget("TEXT11"), "テキスト/グラフィック(&M)");
+    rightClickMenu(w.widget("TEXT11"), "テキスト/グラフィック(&M)");
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
     const QString wrong = mismatch(image, image.rect());

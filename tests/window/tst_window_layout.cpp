@@ -2,6 +2,7 @@
 // colours, and how labels show what the engine writes into them.
 #include "../support/pixels.h"
 #include "../support/rows.h"
+#include "app/identity.h"
 #include "app/translations.h"
 #include "window/cp932.h"
 #include "window/layout.h"
@@ -9,6 +10,7 @@
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,7 @@ class TestWindowLayout : public QObject {
     void blankLabelIsBackground_data();
     void blankLabelIsBackground();
     void qtTextsAreJapanese();
+    void iconWhereTheThemeHasNone();
     void screenReadersReadNamesAndPurposes_data();
     void screenReadersReadNamesAndPurposes();
     void screenReaderHearsNoCarriageReturn();
@@ -362,43 +365,49 @@ void TestWindowLayout::qtTextsAreJapanese() {
     QCOMPARE(entries, 7); // undo, redo, cut, copy, paste, delete, select all
 }
 
+// Run from the build tree, or on a desktop without the installed icon, the
+// window still carries the game's icon, at each size a desktop asks for.
+void TestWindowLayout::iconWhereTheThemeHasNone() {
+    QIcon::setThemeSearchPaths({});
+    torvelo::identifyTheGame();
+    MAINFORM form;
+    const QIcon icon = form.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int side : {16, 32, 64, 128})
+        QCOMPARE(icon.pixmap(side).size(), QSize(side, side));
+}
+
 void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("spoken");      // the visible text
+    QTest::addColumn<QString>("spoken");      // the visible text; null: not checked
     QTest::addColumn<QString>("description"); // what the control is for
-    QTest::newRow("F1") << "BUTTON1"
-                        << "Ｆ１"
-                        << "1〜4番目の数字を反転";
-    QTest::newRow("F5") << "BUTTON5"
-                        << "Ｆ５"
-                        << "8、9、1、2番目の数字を両端をまたいで反転";
-    QTest::newRow("new problem") << "BUTTON6"
-                                 << "問題作成"
-                                 << "新しい問題を作る";
-    QTest::newRow("retry") << "BUTTON8"
-                           << "やり直し"
-                           << "問題を最初からやり直す";
-    QTest::newRow("answer button") << "BUTTON7"
-                                   << "解答"
-                                   << "解答を表示";
-    QTest::newRow("count box") << "EDIT1"
-                               << ""
-                               << "問題の手数";
-    QTest::newRow("oldest row") << "TEXT11"
-                                << ""
-                                << "4手前の並び";
-    QTest::newRow("newest row") << "TEXT15"
-                                << " "
-                                << "現在の並び";
-    QTest::newRow("move counter") << "TEXT17"
-                                  << ""
-                                  << "変換回数";
-    QTest::newRow("operation order") << "TEXT4"
-                                     << ""
-                                     << "操作順序";
-    QTest::newRow("answer") << "TEXT5"
-                            << " "
-                            << "解答";
+    auto row = [](const char* name, const char* spoken, const char* description) {
+        QTest::newRow(name) << name << (spoken ? QString(spoken) : QString()) << description;
+    };
+    // Every control, each described in its own words: a description copied
+    // from its neighbour would tell a blind player the wrong cells.
+    row("TEXT1", "Torvelo", "");
+    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "マスの番号（1〜9）");
+    row("BUTTON1", "Ｆ１", "1〜4番目のマスを逆順にする");
+    row("BUTTON2", "Ｆ２", "2〜5番目のマスを逆順にする");
+    row("BUTTON3", "Ｆ３", "5〜8番目のマスを逆順にする");
+    row("BUTTON4", "Ｆ４", "6〜9番目のマスを逆順にする");
+    row("BUTTON5", "Ｆ５", "列の両端をまたいで、8、9、1、2番目のマスを逆順にする");
+    row("BUTTON6", "問題作成", "新しい問題を作る");
+    row("BUTTON7", "解答", "問題を作ったときの並びから解く操作を表示する");
+    row("EDIT1", nullptr, "問題を作るときに崩す回数");
+    row("TEXT11", "", "4手前の並び");
+    row("TEXT12", " ", "3手前の並び");
+    row("TEXT13", " ", "2手前の並び");
+    row("TEXT14", " ", "1手前の並び");
+    row("TEXT15", " ", "今の並び");
+    row("TEXT16", "変換回数", "");
+    row("TEXT17", "", "これまでの手数");
+    row("BUTTON8", "やり直し", "今の問題を、作ったときの並びからやり直す");
+    row("TEXT18", " 操作順序", "");
+    row("TEXT3", nullptr, "連絡先"); // the contact address is the build's
+    row("TEXT4", "", "これまでに使った操作の番号");
+    row("TEXT5", " ", "問題を作ったときの並びから解く操作の番号");
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {
@@ -409,7 +418,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes() {
     QAccessibleInterface* control =
         QAccessible::queryAccessibleInterface(form.widget(name.toStdString()));
     QVERIFY(control);
-    if (!name.startsWith("EDIT")) QCOMPARE(control->text(QAccessible::Name), spoken);
+    if (!spoken.isNull()) QCOMPARE(control->text(QAccessible::Name), spoken);
     QCOMPARE(control->text(QAccessible::Description), description);
 }
 

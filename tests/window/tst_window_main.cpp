@@ -9,31 +9,98 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 using namespace torvelo;
+
+// Memory running out while the window is built. Once armed, the first
+// allocation asked for by code of this executable is refused. The game's own
+// code is linked into it and Qt's is not, so the failure arises in the game's
+// own frames (MAINFORM::open() allocating the window) and never unwinds
+// through Qt's.
+extern "C" const char __executable_start[];
+extern "C" const char etext[];
+
+namespace {
+
+std::atomic<bool> refuseOwnAllocation{false};
+
+void* allocate(std::size_t size, void* caller) {
+    if (refuseOwnAllocation.load(std::memory_order_relaxed)) {
+        const auto at = reinterpret_cast<std::uintptr_t>(caller);
+        if (at >= reinterpret_cast<std::uintptr_t>(__executable_start) &&
+            at < reinterpret_cast<std::uintptr_t>(etext) && refuseOwnAllocation.exchange(false))
+            throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+// The nothrow forms reach these through the C++ library's own definitions.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    return allocate(size, __builtin_return_address(0));
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+    return allocate(size, __builtin_return_address(0));
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
 using Act = std::function<void(MAINFORM&)>;
 
+// Every ending comes within a moment; a missing one would leave MAIN waiting
+// for the next event for ever.
+constexpr int LONGEST_RUN_MS = 10000;
+
 // Runs MAIN with a window that, once the game is waiting, gets `act`; any box
 // the game then shows is read and dismissed with a key, as a player would.
-struct Run {
+// Nothing of the test wakes the game's wait until a box is shown, so a close
+// that the game fails to notice leaves it waiting, and the watchdog says so.
+struct Run : QObject {
     int status = -1;
     QString box; // the texts of the box shown, if any
 
     Run(const WindowOpener& opener) {
-        QTimer dismisser;
-        QObject::connect(&dismisser, &QTimer::timeout, [this] {
-            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!shown || !shown->isVisible()) return;
-            for (QLabel* label : shown->findChildren<QLabel*>())
-                box += label->text() + "\n";
-            QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_A);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            qFatal("MAIN has not ended %d s after it started: the game missed its ending and "
+                   "still waits",
+                   LONGEST_RUN_MS / 1000);
         });
-        dismisser.start(20);
+        watchdog.start(LONGEST_RUN_MS);
+        QApplication::instance()->installEventFilter(this);
         status = MAIN(opener);
+        QApplication::instance()->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* shown = qobject_cast<QMessageBox*>(watched);
+        if (shown && event->type() == QEvent::Show)
+            QTimer::singleShot(0, shown, [this, shown] {
+                for (QLabel* label : shown->findChildren<QLabel*>())
+                    box += label->text() + "\n";
+                QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_A);
+            });
+        return false;
     }
 };
 
@@ -44,6 +111,27 @@ WindowOpener realWindow(Act act) {
         QTimer::singleShot(50, form.get(), [form = form.get(), act] { act(*form); });
         return form;
     };
+}
+
+// The real window, acted upon as soon as it is open, and all that the act
+// brings handled: a close made while the window opens, before MAIN's
+// start-up, that leaves nothing behind to wake the game's wait.
+WindowOpener realWindowAtOnce(Act act) {
+    return [act] {
+        std::unique_ptr<MAINFORM> form = MAINFORM::open();
+        act(*form);
+        QCoreApplication::processEvents();
+        return form;
+    };
+}
+
+// The real window, opened when memory has run out.
+std::unique_ptr<MAINFORM> windowWithoutMemory() {
+    struct Disarm {
+        ~Disarm() { refuseOwnAllocation = false; }
+    } disarm;
+    refuseOwnAllocation = true;
+    return MAINFORM::open();
 }
 
 WindowOpener failingWindow(WindowNotOpened::Reason reason) {
@@ -68,6 +156,8 @@ void TestWindowMain::endings_data() {
         form.setFocus();
         QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
     }) << "中断しました" << 0;
+    QTest::newRow("closed while the window opens")
+        << realWindowAtOnce([](MAINFORM& form) { form.close(); }) << QString() << 0;
     QTest::newRow("a count beyond single precision") << realWindow([](MAINFORM& form) {
         qobject_cast<QLineEdit*>(form.widget("EDIT1"))->setText(QString(40, u'9'));
     }) << "[6]" << 1;
@@ -76,6 +166,8 @@ void TestWindowMain::endings_data() {
         << 1;
     QTest::newRow("no memory for the window")
         << failingWindow(WindowNotOpened::Reason::NotEnoughMemory) << "メモリが足りません" << 1;
+    QTest::newRow("memory runs out while the window is built")
+        << WindowOpener(windowWithoutMemory) << "メモリが足りません" << 1;
     QTest::newRow("no drawing surface")
         << failingWindow(WindowNotOpened::Reason::SystemTrouble) << "システムに異常があります" << 1;
 }

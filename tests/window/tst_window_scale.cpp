@@ -6,12 +6,14 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -45,6 +47,17 @@ QRect inkBounds(const QImage& image, const QRect& area, Ink ink) {
     return bounds;
 }
 
+// How many device pixels wide the diagram's lines are at each scale the tests
+// run at: the whole number nearest to one logical pixel. At 150 %, where one
+// and two are equally near, two: one would be two thirds of a logical pixel,
+// fainter than the captions' strokes, which grow by half.
+int lineThickness(qreal scale) {
+    const std::map<qreal, int> thickness = {{1, 1}, {1.25, 1}, {1.5, 2}, {2, 2}};
+    const auto found = thickness.find(scale);
+    if (found == thickness.end()) qFatal("no line thickness known at scale %g", scale);
+    return found->second;
+}
+
 QRect deviceRect(const QRect& logical, qreal scale) {
     return QRect(QPoint(qRound(logical.left() * scale), qRound(logical.top() * scale)),
                  QPoint(qRound((logical.right() + 1) * scale) - 1,
@@ -60,6 +73,7 @@ class TestWindowScale : public QObject {
     void initTestCase();
     void windowScalesAsAWhole();
     void diagramStaysSolid();
+    void copiedPictureIsTheWindows();
     void rulerNumbersTheColumns();
     void captionsGrowWithTheScale_data();
     void captionsGrowWithTheScale();
@@ -129,7 +143,25 @@ void TestWindowScale::diagramStaysSolid() {
         thicknesses.insert(across);
     }
     QCOMPARE(thicknesses.size(), std::size_t(1));
-    QVERIFY(*thicknesses.begin() >= 1);
+    QCOMPARE(*thicknesses.begin(), lineThickness(scale));
+}
+
+// The copy menu's picture is the window's 640 x 468, whatever the scale the
+// window is drawn at: the same picture an unscaled desktop copies.
+void TestWindowScale::copiedPictureIsTheWindows() {
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.form.DRAW_DIAGRAM();
+    QApplication::clipboard()->clear();
+    rightClickMenu(&w.form, "テキスト/グラフィック(&M)");
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), QSize(640, 468));
+    const std::set<std::pair<int, int>> onLine = diagramPixels();
+    for (int y = FREE_BAND.top(); y <= FREE_BAND.bottom(); ++y)
+        for (int x = FREE_BAND.left(); x <= FREE_BAND.right(); ++x)
+            QVERIFY2(isBlack(image.pixel(x, y)) == (onLine.count({x, y}) > 0),
+                     qPrintable(QString("pixel (%1, %2)").arg(x).arg(y)));
 }
 
 // Each of the ruler's nine numbers stands over its cell's column, while the

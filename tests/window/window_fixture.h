@@ -8,10 +8,14 @@
 #include "text/text.h"
 #include "window/mainform.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <string>
 
 namespace torvelo::testing {
@@ -59,6 +63,31 @@ inline bool shownAndActive(Window& w) {
     w.form.show();
     w.form.activateWindow();
     return QTest::qWaitForWindowActive(&w.form);
+}
+
+// The entries of the menu that a right click on a widget opens, then the menu
+// closed again; with `trigger`, the copy entry of that text is chosen instead.
+inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QString()) {
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            entries << action->text();
+            if (QMenu* sub = action->menu()) {
+                for (QAction* entry : sub->actions()) {
+                    entries << "  " + entry->text();
+                    if (entry->text() == trigger) entry->trigger();
+                }
+            }
+        }
+        menu->close();
+    });
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QTest::qWait(20); // for a widget that opens no menu, let the check run
+    return entries;
 }
 
 } // namespace torvelo::testing

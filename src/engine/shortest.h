@@ -1,0 +1,74 @@
+// The shortest way home: for any row, the fewest operations that put it back
+// in order, and which. 解答 replays the scramble reversed, a thousand steps
+// after a count of 1000, though no row is more than 16 operations away.
+//
+// Each operation exchanges two pairs of cells, so it is an even permutation
+// and its own inverse: the five of them reach exactly the even arrangements of
+// the nine digits, and a way from the ordered row to a row, read backwards, is
+// a way back. A table of every reachable row's distance answers at once; it is
+// built on the first question, so a game that never asks pays nothing for it.
+#pragma once
+
+#include "engine/board.h"
+#include "text/text.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace torvelo {
+
+// Why a row gets no shortest way.
+enum class Refusal {
+    None,
+    // Not the digits 1 to 9 once each: a digit repeated, missing or out of range.
+    NotAPermutation,
+    // An odd arrangement: no sequence of operations reaches it, nor leaves it
+    // for the ordered row.
+    Unreachable,
+};
+
+struct ShortestWay {
+    // Operation digits '1' to '5', applied from left to right as 解答's are;
+    // empty for the ordered row and for a refused one. Of all the shortest
+    // sequences it is the first in dictionary order, so that the same row
+    // always gets the same answer.
+    Text operations;
+    Refusal refusal = Refusal::None;
+};
+
+// The shortest way from cells 1 to 9 of a board to 1 2 3 4 5 6 7 8 9.
+ShortestWay SHORTEST_WAY(const Board& board);
+
+// Why a typed row is no row.
+enum class RowMistake {
+    None,
+    // Fewer or more than nine digits.
+    WrongDigitCount,
+    // A character that is neither a digit nor a blank: a letter, a comma, a
+    // full-width digit typed with the input method on.
+    NotADigitOrBlank,
+};
+
+struct TypedRow {
+    Board board{};
+    RowMistake mistake = RowMistake::None;
+};
+
+// A row as a player types it on a command line: nine digits, with or without
+// blanks around them, "321576498" or "3 2 1 5 7 6 4 9 8". Each digit becomes a
+// cell as it is, 0 too: whether the digits make a row that has a way home is
+// SHORTEST_WAY's to say, so that each mistake has one reason only.
+TypedRow TYPED_ROW(std::string_view typed);
+
+// What the table holds, for the tests and the benchmark to read. The first two
+// build the table if nobody has asked yet; distanceTableBuilt never does.
+struct DistanceTableFacts {
+    std::size_t rows = 0; // the rows the search reached
+    int greatestDistance = 0;
+};
+DistanceTableFacts distanceTableFacts();
+void forEachTabledRow(const std::function<void(const Board& row, int distance)>& visit);
+bool distanceTableBuilt();
+
+} // namespace torvelo

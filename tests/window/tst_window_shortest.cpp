@@ -1,0 +1,267 @@
+// The menu entry 最短手順: its box, that it changes nothing, when it may be
+// chosen, and the keys that open its menu wherever the focus is.
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace torvelo;
+using namespace torvelo::testing;
+
+namespace {
+
+const QString ENTRY = QStringLiteral("最短手順(&S)");
+
+// What the player meets once `open` has opened a menu: its entries (a
+// submenu's indented, a separator as an empty one), whether 最短手順 may be
+// chosen, and, where `choose` asks for it, the text the box it opens shows and
+// the text a screen reader reads. The menu and the box are closed again.
+struct Seen {
+    bool menuOpened = false;
+    QStringList entries;
+    bool entryEnabled = false;
+    QString title, text, accessibleText;
+};
+
+Seen meet(const std::function<void()>& open, bool choose) {
+    Seen seen;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen.menuOpened = true;
+            for (QAction* action : menu->actions()) {
+                seen.entries << action->text();
+                if (QMenu* sub = action->menu())
+                    for (QAction* entry : sub->actions())
+                        seen.entries << "  " + entry->text();
+                if (action->text() == ENTRY) seen.entryEnabled = action->isEnabled();
+            }
+            // Chosen by its letter, as from the keyboard.
+            if (choose) QTest::keyClick(menu, Qt::Key_S);
+            if (menu->isVisible()) menu->close();
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.title = box->windowTitle();
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) seen.text += label->text();
+            seen.accessibleText =
+                QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value);
+            box->accept();
+        }
+    });
+    watch.start();
+    open();
+    QTest::qWait(20); // where nothing opens, let the watch look
+    return seen;
+}
+
+void rightClick(QWidget* target) {
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+void turnWith(Window& w, const char* control) {
+    w.click(control);
+    w.turn();
+}
+
+// The first problem, then one made with `count`, then the operations pressed.
+void play(Window& w, int count, const QString& presses) {
+    w.startUp();
+    w.form.setText("EDIT1", std::to_string(count));
+    w.turn();
+    turnWith(w, "BUTTON6");
+    for (const QChar op : presses)
+        turnWith(w, qPrintable(QStringLiteral("BUTTON") + op));
+}
+
+// Everything the entry must leave as it was: every control's text as the game
+// set it and as it is shown, the queue, and the game's state.
+QStringList everything(Window& w) {
+    QStringList all;
+    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
+    for (const ControlSpec& spec : LAYOUT) {
+        const std::string name(spec.name);
+        add(name + " " + w.form.text(name));
+        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
+    }
+    const Game& g = w.game;
+    add("queue " + std::to_string(w.form.pendingEvents()));
+    add("board " + show(g.board()) + " from " + show(g.startBoard()));
+    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
+        " moves " + std::to_string(g.moveCount()));
+    add("logs " + g.moveLog() + " " + g.answerLog());
+    add("random " + std::to_string(g.randomState()));
+    return all;
+}
+
+} // namespace
+
+class TestWindowShortest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void boxSays_data();
+    void boxSays();
+    void changesNothing_data();
+    void changesNothing();
+    void enabledOnlyWithAProblem_data();
+    void enabledOnlyWithAProblem();
+    void keysOpenTheMenu_data();
+    void keysOpenTheMenu();
+};
+
+// On the fixed clock a count of 12 makes 6 1 8 5 9 7 2 3 4, whose answer is
+// 121421345123 and whose shortest way home is 1251243243.
+void TestWindowShortest::boxSays_data() {
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    const QString problem = QStringLiteral(
+        "\n\nこの問題は、作ったときの並びからなら最短10手で解けます。「解答」に表示される操作は12手です。");
+    QTest::newRow("the problem as made")
+        << ""
+        << "6 1 8 5 9 7 2 3 4"
+        << "今の並びは、最短10手でそろいます。\n"
+           "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
+               problem;
+    QTest::newRow("moves later") << "134321513434321"
+                                 << "3 2 1 5 7 6 4 9 8"
+                                 << "今の並びは、最短6手でそろいます。\n"
+                                    "押す順番（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
+                                        problem;
+    QTest::newRow("the ordered row") << "1251243243"
+                                     << "1 2 3 4 5 6 7 8 9"
+                                     << "今の並びは、すでにそろっています。" + problem;
+}
+
+void TestWindowShortest::boxSays() {
+    QFETCH(QString, presses);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    play(w, 12, presses);
+    QCOMPARE(QString::fromStdString(w.row()), row);
+
+    const Seen seen = meet([&] { rightClick(&w.form); }, true);
+    QCOMPARE(seen.title, QString("最短手順"));
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.accessibleText, text);
+}
+
+void TestWindowShortest::changesNothing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the window's menu") << "TEXT4";
+    QTest::newRow("the count box's menu") << "EDIT1";
+}
+
+// A game in play, with the answer shown and an operation waiting in the queue.
+void TestWindowShortest::changesNothing() {
+    QFETCH(QString, where);
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    play(w, 12, "13");
+    turnWith(w, "BUTTON7");
+    w.click("BUTTON2");
+    const QStringList before = everything(w);
+
+    const Seen seen = meet([&] { rightClick(w.widget(qPrintable(where))); }, true);
+    QVERIFY(!seen.text.isEmpty());
+    QCOMPARE(everything(w), before);
+}
+
+void TestWindowShortest::enabledOnlyWithAProblem_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("before the first problem") << "before" << false;
+    QTest::newRow("while a problem is made") << "making" << false;
+    QTest::newRow("once it is made") << "made" << true;
+}
+
+void TestWindowShortest::enabledOnlyWithAProblem() {
+    QFETCH(QString, when);
+    QFETCH(bool, enabled);
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    Seen seen;
+    if (when == "before") {
+        seen = meet([&] { rightClick(&w.form); }, true);
+    } else if (when == "making") {
+        // Long enough that the scramble lets the window run, and the menu is
+        // opened from there.
+        play(w, 2000000, "");
+        bool midScramble = false;
+        QTimer::singleShot(0, [&] {
+            midScramble = w.game.answerLog().empty();
+            seen = meet([&] { rightClick(&w.form); }, true);
+        });
+        turnWith(w, "BUTTON6");
+        QVERIFY(midScramble);
+    } else {
+        play(w, 12, "");
+        seen = meet([&] { rightClick(&w.form); }, false);
+    }
+    QVERIFY(seen.menuOpened);
+    QCOMPARE(seen.entryEnabled, enabled);
+    if (!enabled) QCOMPARE(seen.text, QString()); // its letter chooses nothing
+}
+
+void TestWindowShortest::keysOpenTheMenu_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* focus : {"", "BUTTON6", "EDIT1"}) {
+        const QString where = *focus ? focus : "the window";
+        QTest::addRow("Menu key, %s", qPrintable(where)) << focus << int(Qt::Key_Menu) << 0;
+        QTest::addRow("Shift+F10, %s", qPrintable(where))
+            << focus << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+}
+
+// The window and a button open the window's menu, the count box its own
+// editing menu; the entry ends each.
+void TestWindowShortest::keysOpenTheMenu() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
+    focused->setFocus();
+    QStringList expected = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
+    if (focus == "EDIT1") {
+        expected.clear();
+        const std::unique_ptr<QMenu> own(
+            qobject_cast<QLineEdit*>(focused)->createStandardContextMenu());
+        for (QAction* action : own->actions())
+            expected << action->text();
+    }
+    expected << "" << ENTRY;
+    const Text count = w.form.text("EDIT1");
+
+    const Seen seen = meet(
+        [&] {
+            QTest::keyClick(w.form.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        },
+        false);
+    QCOMPARE(seen.entries, expected);
+    QVERIFY(seen.entryEnabled);
+    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(w.form.text("EDIT1"), count);
+}
+
+QTEST_MAIN(TestWindowShortest)
+#include "tst_window_shortest.moc"
