@@ -45,5 +45,11 @@ int main(int argc, char* argv[]) {
     torvelo::useJapaneseQtTexts();
     // Logout, shutdown and a lost display close every window, as the player can.
     torvelo::SessionEnd sessionEnd([] { QApplication::closeAllWindows(); });
-    return torvelo::MAIN(&torvelo::MAINFORM::open);
+    return torvelo::MAIN([] {
+        std::unique_ptr<torvelo::MAINFORM> form = torvelo::MAINFORM::open();
+        // The window opened with the built-in icon; the theme's, where the
+        // desktop has one, comes once the window is on the screen.
+        torvelo::useThemedIcon();
+        return form;
+    });
 }

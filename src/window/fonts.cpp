@@ -1,6 +1,5 @@
 #include "window/fonts.h"
 
-#include <QFontDatabase>
 #include <QScreen>
 #include <cmath>
 
@@ -41,13 +40,15 @@ int fontPixelHeight(double points, const QScreen* screen) {
     return fontPixelHeight(points, screen ? screen->logicalDotsPerInchY() : unscaledDotsPerInch);
 }
 
+// Qt looks for a face itself before it tries the face's substitutes, so a
+// system that has the face keeps it. Asking whether it has the face instead
+// would read the list of every installed font before the window could show.
 void mapMissingFaces() {
     for (const FaceMapping& mapping : faceMappings) {
         const QString face = QString::fromUtf8(mapping.face);
         const QString installed = QString::fromUtf8(mapping.installed);
-        if (QFontDatabase::hasFamily(face)) continue;
-        if (QFont::substitutes(face).contains(installed)) continue;
-        QFont::insertSubstitution(face, installed);
+        if (!QFont::substitutes(face).contains(installed, Qt::CaseInsensitive))
+            QFont::insertSubstitution(face, installed);
     }
 }
 

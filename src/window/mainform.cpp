@@ -57,21 +57,24 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// How much of a text a control can possibly show. A visible character is at
-// least one pixel wide and at most two bytes, and a line break is one more byte,
-// so a line of a label holds at most 2 * (width + 1) + 1 bytes; the lines are
-// those that start within the label's height. A 16,777,215-digit operation
-// order thus costs Qt a few thousand bytes to lay out. The bound assumes no
-// line runs on unseen past the label's right edge, as a word wider than the
-// label or a long run of blanks does, with a further word after it on a line
-// still in view; the game's long texts (the operation order, the answer) are
-// single words in one-line labels.
-std::size_t visibleBytes(const ControlSpec& spec, const QFont& font) {
-    const std::size_t perLine = 2 * (static_cast<std::size_t>(spec.width) + 1) + 1;
-    if (spec.kind != ControlKind::Label && spec.kind != ControlKind::Ruler) return perLine;
+// How much of a text one line of a control can possibly show. A visible
+// character is at least one pixel wide and at most two bytes, and a line break
+// is one more byte, so a line holds at most 2 * (width + 1) + 1 bytes.
+std::size_t lineBytes(const ControlSpec& spec) {
+    return 2 * (static_cast<std::size_t>(spec.width) + 1) + 1;
+}
+
+// How much of a text a label can possibly show: the lines are those that start
+// within the label's height. A 16,777,215-digit operation order thus costs Qt
+// a few thousand bytes to lay out. The bound assumes no line runs on unseen
+// past the label's right edge, as a word wider than the label or a long run of
+// blanks does, with a further word after it on a line still in view; the
+// game's long texts (the operation order, the answer) are single words in
+// one-line labels.
+std::size_t labelBytes(const ControlSpec& spec, const QFont& font) {
     const int lineSpacing = std::max(1, QFontMetrics(font).lineSpacing());
     const auto lines = static_cast<std::size_t>((spec.height + lineSpacing - 1) / lineSpacing);
-    return lines * perLine;
+    return lines * lineBytes(spec);
 }
 
 void setColours(QWidget* widget, const ControlSpec& spec) {
@@ -90,16 +93,6 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-// The drawing surface, made with the window and white from the start.
-Surface makeSurface(qreal devicePixelRatio) {
-    try {
-        return Surface(QSize(CLIENT_WIDTH, CLIENT_HEIGHT), QColor::fromRgb(WINDOW_BACKGROUND),
-                       devicePixelRatio);
-    } catch (const std::bad_alloc&) {
-        throw WindowNotOpened(WindowNotOpened::Reason::SystemTrouble);
-    }
-}
-
 } // namespace
 
 // No maximise: the window may never be larger than its grid, and the window
@@ -110,7 +103,8 @@ Surface makeSurface(qreal devicePixelRatio) {
 MAINFORM::MAINFORM()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      surface_(makeSurface(devicePixelRatioF())) {
+      surface_(QSize(CLIENT_WIDTH, CLIENT_HEIGHT), QColor::fromRgb(WINDOW_BACKGROUND),
+               devicePixelRatioF()) {
     if (!QGuiApplication::primaryScreen())
         throw WindowNotOpened(WindowNotOpened::Reason::CannotOpen);
     mapMissingFaces();
@@ -124,7 +118,6 @@ MAINFORM::MAINFORM()
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     setPalette(palette);
     setAutoFillBackground(true);
-    setFont(layoutFont(WINDOW_FACE, WINDOW_FONT_PIXELS));
     textLayer_ = QStringList(GRID_ROWS, QString(GRID_COLUMNS, u' '));
 
     move(WINDOW_X, WINDOW_Y);
@@ -136,6 +129,11 @@ MAINFORM::MAINFORM()
         build(members_[i], LAYOUT[i]);
     for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i)
         operationButtons_[i] = find(OPERATION_BUTTONS[i])->button;
+    // Set once the controls are made, which changes none of their fonts (each
+    // names its own face and size). The edit box lays its text out as it is
+    // made, in the font it inherits; inheriting this face would load one more
+    // face before the window could show, and nothing drawn ever uses it.
+    setFont(layoutFont(WINDOW_FACE, WINDOW_FONT_PIXELS));
 }
 
 MAINFORM::~MAINFORM() = default;
@@ -150,6 +148,15 @@ std::unique_ptr<MAINFORM> MAINFORM::open() {
         throw WindowNotOpened(WindowNotOpened::Reason::CannotOpen);
     }
     form->show();
+    // The surface's megabyte is made once the window is on its way to the
+    // screen, at the window's own scale, and before the first paint shows it.
+    // Without it the window has failed to open.
+    try {
+        form->surface_.setDevicePixelRatio(form->devicePixelRatioF());
+        form->surface_.make();
+    } catch (const std::bad_alloc&) {
+        throw WindowNotOpened(WindowNotOpened::Reason::SystemTrouble);
+    }
     // A window manager activates a new window; without one (a kiosk, a bare X
     // session) nobody does, and Tab and Ctrl+C would do nothing until the
     // player clicked. Qt asks the manager, or sets the X input focus itself.
@@ -215,8 +222,8 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
     setColours(widget, spec);
     widget->setFont(layoutFont(spec.face, fontPixelHeight(spec.points, screen())));
     widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    member.shownBytes = member.edit ? 2 * static_cast<std::size_t>(member.edit->maxLength())
-                                    : visibleBytes(spec, widget->font());
+    if (member.edit) member.shownBytes = 2 * static_cast<std::size_t>(member.edit->maxLength());
+    if (member.button) member.shownBytes = lineBytes(spec);
     setText(spec.name, cp932Text(QString::fromUtf8(spec.text)));
 
     // Signals only queue; the handlers run in WAIT_EVENT.
@@ -232,6 +239,16 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
                     enqueue(handler);
                 });
     }
+}
+
+std::size_t MAINFORM::visibleBytes(Member& member) {
+    if (member.shownBytes) return member.shownBytes;
+    // A label's bound measures its face, which loads the face as painting it
+    // would. A text that one line could hold needs no bound, so the label is
+    // measured only for a longer one: none of those the window opens with.
+    if (member.text.size() <= lineBytes(*member.spec)) return lineBytes(*member.spec);
+    member.shownBytes = labelBytes(*member.spec, member.widget->font());
+    return member.shownBytes;
 }
 
 MAINFORM::Member* MAINFORM::find(std::string_view name) {
@@ -264,7 +281,7 @@ const Text& MAINFORM::text(std::string_view name) const {
 
 void MAINFORM::display(Member& member) {
     const std::string_view bytes(member.text);
-    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, member.shownBytes)));
+    QString shown = displayText(bytes.substr(0, cp932Prefix(bytes, visibleBytes(member))));
     // ROW_TEXT ends in a carriage return. Qt draws one as a blank, and after the
     // row's last blank that shows nothing; but a screen reader would speak it,
     // so a label is handed the blank it looks like. Read back, the control

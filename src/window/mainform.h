@@ -97,7 +97,8 @@ class MAINFORM final : public QWidget, public Controls {
         QPushButton* button = nullptr;
         DigitEdit* edit = nullptr;
         Text text;                  // exactly what was set, or what the edit box holds
-        std::size_t shownBytes = 0; // at most this much of text can be visible
+        std::size_t shownBytes = 0; // at most this much of text can be visible; 0 for a
+                                    // label not yet measured
     };
 
     bool pressOperationKey(QKeyEvent* event);
@@ -111,6 +112,7 @@ class MAINFORM final : public QWidget, public Controls {
     const Member* find(std::string_view name) const;
     void build(Member& member, const ControlSpec& spec);
     void display(Member& member);
+    std::size_t visibleBytes(Member& member);
     void enqueue(Handler handler);
     void endIfAsked() const;
     Game& game();

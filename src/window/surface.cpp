@@ -41,10 +41,17 @@ void Surface::paint(QImage& image, const Stroke& stroke) {
     }
 }
 
-// image_ is the last member: size_, background_ and the (empty) strokes are
-// there to render it from.
 Surface::Surface(QSize size, QColor background, qreal devicePixelRatio)
-    : size_(size), background_(background), image_(render(devicePixelRatio)) {}
+    : size_(size), background_(background), devicePixelRatio_(devicePixelRatio) {}
+
+void Surface::make() const {
+    if (image_.isNull()) image_ = render(devicePixelRatio_);
+}
+
+const QImage& Surface::image() const {
+    make();
+    return image_;
+}
 
 QImage Surface::render(qreal devicePixelRatio) const {
     QImage image(deviceEdge(size_.width(), devicePixelRatio),
@@ -61,16 +68,18 @@ void Surface::drawLine(const QLine& line, QColor colour) {
     if (line.x1() != line.x2() && line.y1() != line.y2())
         throw std::invalid_argument("the surface draws horizontal and vertical lines only");
     strokes_.push_back({line, colour});
-    paint(image_, strokes_.back());
+    // A bitmap made later draws the line from the strokes.
+    if (!image_.isNull()) paint(image_, strokes_.back());
 }
 
 void Surface::setDevicePixelRatio(qreal devicePixelRatio) {
-    if (devicePixelRatio == image_.devicePixelRatio()) return;
-    image_ = render(devicePixelRatio);
+    if (devicePixelRatio == devicePixelRatio_) return;
+    devicePixelRatio_ = devicePixelRatio;
+    if (!image_.isNull()) image_ = render(devicePixelRatio);
 }
 
 QImage Surface::imageAt(qreal devicePixelRatio) const {
-    if (devicePixelRatio == image_.devicePixelRatio()) return image_;
+    if (devicePixelRatio == devicePixelRatio_) return image();
     return render(devicePixelRatio);
 }
 

@@ -1,5 +1,7 @@
 // The window's persistent drawing surface: a bitmap of the client area that
 // keeps every line drawn on it and from which the client area is repainted.
+// The bitmap is made when it is first needed, not with the surface: a window
+// is on the screen sooner without a megabyte to fill before it.
 #pragma once
 
 #include <QColor>
@@ -13,9 +15,12 @@ namespace torvelo {
 class Surface {
   public:
     // A surface of that many logical pixels, filled with the background, at
-    // the given device pixel ratio. Throws std::bad_alloc when the bitmap
-    // cannot be made.
+    // the given device pixel ratio; its bitmap is not made yet.
     Surface(QSize size, QColor background, qreal devicePixelRatio);
+
+    // Makes the bitmap now, if it is not made yet. This and every member
+    // below that needs the bitmap throw std::bad_alloc when it cannot be made.
+    void make() const;
 
     // Sets every pixel of a horizontal or vertical line, both end points
     // included, in logical pixels, and keeps the line for a later ratio. A line
@@ -27,7 +32,7 @@ class Surface {
     void setDevicePixelRatio(qreal devicePixelRatio);
 
     // The bitmap, at the device pixel ratio it carries.
-    const QImage& image() const { return image_; }
+    const QImage& image() const;
 
     // The same drawing at another device pixel ratio; at 1, one pixel per
     // logical pixel.
@@ -45,8 +50,9 @@ class Surface {
 
     QSize size_;
     QColor background_;
+    qreal devicePixelRatio_;
     std::vector<Stroke> strokes_;
-    QImage image_;
+    mutable QImage image_; // null until made
 };
 
 } // namespace torvelo
