@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
 
     QString text;
     QTextStream out(&text);
-    out << "// Written by the build (src/app/icon_pixels.cpp) from the game's SVG icon.\n"
+    out << "// Written by the build (tools/icon_pixels.cpp) from the game's SVG icon.\n"
            "#pragma once\n\n#include <cstdint>\n\nnamespace torvelo {\n\n"
            "// One size of the icon: size x size pixels, row by row, each pixel\n"
            "// 0xAARRGGBB with its colour premultiplied by its alpha (QImage's\n"
