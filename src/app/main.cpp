@@ -13,24 +13,23 @@
 
 int main(int argc, char* argv[]) {
     const torvelo::CommandLine commandLine = torvelo::readCommandLine(argc, argv);
+    const torvelo::Language language = torvelo::messageLanguage();
     switch (commandLine.request) {
     case torvelo::Request::Help:
-        std::cout << torvelo::helpText(torvelo::messageLanguage());
+        std::cout << torvelo::helpText(language);
         return 0;
     case torvelo::Request::Version:
         std::cout << torvelo::versionText();
         return 0;
     case torvelo::Request::Shortest: {
-        const torvelo::ShortestAnswer answer =
-            torvelo::shortestAnswer(commandLine.row, torvelo::messageLanguage());
+        const torvelo::ShortestAnswer answer = torvelo::shortestAnswer(commandLine.row, language);
         (answer.status == 0 ? std::cout : std::cerr) << answer.line << '\n';
         return answer.status;
     }
     case torvelo::Request::Play:
         break;
     }
-    if (const std::string problem = torvelo::displayProblem(torvelo::messageLanguage());
-        !problem.empty()) {
+    if (const std::string problem = torvelo::displayProblem(language); !problem.empty()) {
         std::cerr << problem << '\n';
         return 1;
     }

@@ -46,7 +46,7 @@ enum class RowMistake {
     // Fewer or more than nine digits.
     WrongDigitCount,
     // A character that is neither a digit nor a blank: a letter, a comma, a
-    // full-width digit typed with the input method on.
+    // full-width digit (the command line reads those as digits before it asks).
     NotADigitOrBlank,
 };
 
