@@ -213,6 +213,11 @@ class Game:
     def close(self):
         run("wmctrl", "-c", TITLE)
 
+    def close_and_end(self):
+        """Closes the window as the player does; the game must then end with 0."""
+        self.close()
+        check(self.exit_status(5) == 0, "closing did not end with status 0")
+
     def box(self):
         """All the text that the modal message box shows, once the box stands
         where it should."""
@@ -312,17 +317,17 @@ def check_diagram(game):
 
 # ---- the scenarios --------------------------------------------------------
 
-def check_placed(game):
+def check_placed(window, scale=1):
     """The frame's outer corner at (15, 14), the client area 640 x 468, whatever
     the window manager (it may take a moment to put its frame round)."""
-    size = game.client_size()
-    check(size == (640 * game.scale, 468 * game.scale), f"the client area is {size}")
-    wait_for(f"the frame's corner at (15, 14), not {frame_origin(game.window)}",
-             lambda: frame_origin(game.window) == (15, 14), timeout=3)
+    size = client_rect(window)[2:]
+    check(size == (640 * scale, 468 * scale), f"the client area is {size}")
+    wait_for(f"the frame's corner at (15, 14), not {frame_origin(window)}",
+             lambda: frame_origin(window) == (15, 14), timeout=3)
 
 
 def start_shows_a_problem(game):
-    check_placed(game)
+    check_placed(game.window, game.scale)
     check_diagram(game)
     row = row_digits(game.label("TEXT15"))
     check(sorted(row) == list(range(1, 10)), f"TEXT15 is no row of the nine digits: {row}")
@@ -343,8 +348,7 @@ def start_shows_a_problem(game):
     f1 = row[3::-1] + row[4:]
     check(row_digits(game.label("TEXT15")) == f1, "F1 did not reverse the first four cells")
 
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def scaled_desktop(game):
@@ -362,8 +366,7 @@ def scaled_desktop(game):
     check(24 <= ink <= 36, f"変換回数 is {ink} device pixels high")
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def identity(game):
@@ -385,8 +388,7 @@ def identity(game):
     wanted = [(side, side) for side in (16, 32, 64, 128)]
     check(all(size in sizes for size in wanted),
           f"the window's icons are {sizes or 'none'}, not the game's {wanted}")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def maximise(game):
@@ -424,8 +426,7 @@ def maximise(game):
     run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def function_key(game):
@@ -435,8 +436,7 @@ def function_key(game):
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     check(row_digits(game.label("TEXT15")) == row[3::-1] + row[4:],
           "F1 did not reverse the first four cells")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def menu_from_the_keys(game):
@@ -470,8 +470,7 @@ def menu_from_the_keys(game):
         wait_for("the box to close", lambda: game._frame("最短手順") is None)
         after = {name: game.label(name) for name in labels}
         check(after == before, f"the labels were {before}, are {after}")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def solved_row_rings_the_bell(game, bell_counter):
@@ -495,8 +494,7 @@ def solved_row_rings_the_bell(game, bell_counter):
         listener.terminate()
         heard = listener.communicate(timeout=5)[0].split()
     check(heard.count("bell") == 1, f"the solved row rang the bell {heard.count('bell')} times")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def close_while_waiting(game):
@@ -566,8 +564,7 @@ def arguments_change_nothing(game):
     (the window was found by its title "Torvelo")."""
     size = game.client_size()
     check(size == (640, 468), f"the client area is {size}")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def interrupt_with_ctrl_c(game):
@@ -659,8 +656,7 @@ def time_a_new_problem(game, count):
     with open(f"/proc/{game.process.pid}/status") as status:
         peak = int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
     print(f"count {count}: new problem in {took:.3f} s, peak memory {peak / 1024:.0f} MB")
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 def screenshot(game, path):
@@ -671,8 +667,7 @@ def screenshot(game, path):
     game.click(*FREE_SPOT)  # no control shows the focus
     time.sleep(0.3)
     run("import", "-frame", "-window", game.window, path)
-    game.close()
-    check(game.exit_status(5) == 0, "closing did not end with status 0")
+    game.close_and_end()
 
 
 SCENARIOS = {

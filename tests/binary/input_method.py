@@ -156,8 +156,7 @@ def inner(torvelo, probe):
             run("xdotool", "key", "F1")
             wait_for("F1 to move the row", lambda: game.label("TEXT17") == " 1", timeout=3)
             check(game.label("EDIT1") == "123", f"the count box reads {game.label('EDIT1')!r}")
-            game.close()
-            check(game.exit_status(5) == 0, "closing did not end with status 0")
+            game.close_and_end()
         finally:
             if process.poll() is None:
                 process.kill()

@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from drive import Failure, check, client_rect, frame_origin, run, wait_for
+from drive import TITLE, Failure, check, check_placed, run, wait_for, window_of
 
 SOCKET = "torvelo-test"
 
@@ -64,9 +64,9 @@ def press_in_mutter(*keysyms):
 
 
 def x_windows(pid):
+    """Every visible X window of the process, whatever its title."""
     try:
-        return run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
-                   "^Torvelo$").split()
+        return run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()
     except subprocess.CalledProcessError:
         return []
 
@@ -84,12 +84,8 @@ def x_first(binary, env):
     env.pop("QT_QPA_PLATFORM", None)
     game = subprocess.Popen([binary], env=env)
     try:
-        window = wait_for("the game's window on X", lambda: (x_windows(game.pid) or [None])[0])
-        size = client_rect(window)[2:]
-        check(size == (640, 468), f"the client area is {size}")
-        origin = wait_for("the frame at (15, 14)",
-                          lambda: frame_origin(window) == (15, 14) or None, timeout=3)
-        check(origin, "the frame is not at (15, 14)")
+        window = wait_for("the game's window on X", lambda: window_of(game.pid, TITLE))
+        check_placed(window)
         ends_with_zero(game)
     finally:
         if game.poll() is None:

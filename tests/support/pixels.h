@@ -4,9 +4,11 @@
 // stand in, black and white, and the font heights of the layout's sizes.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <QString>
 #include <map>
 #include <set>
 #include <utility>
@@ -47,6 +49,22 @@ inline bool isBlack(QRgb pixel) {
 }
 inline bool isWhite(QRgb pixel) {
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// Every pixel of the area in an image at one pixel per logical pixel is black
+// exactly where a line of the diagram passes and white elsewhere; says where
+// it is not, or nothing.
+inline QString diagramMismatch(const QImage& image, const QRect& area) {
+    const auto lines = diagramPixels();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool onLine = lines.count({x, y}) > 0;
+            const QRgb pixel = image.pixel(x, y);
+            if (onLine ? !isBlack(pixel) : !isWhite(pixel))
+                return QString("pixel (%1, %2) is %3").arg(x).arg(y).arg(pixel & 0xFFFFFF, 6, 16);
+        }
+    }
+    return QString();
 }
 
 // Character heights in pixels of the layout's point sizes on an unscaled

@@ -13,21 +13,6 @@ using namespace torvelo::testing;
 
 namespace {
 
-// Every pixel of the area in the image is black exactly where a line passes
-// and white elsewhere; says where it is not.
-QString mismatch(const QImage& image, const QRect& area) {
-    const auto lines = diagramPixels();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const bool onLine = lines.count({x, y}) > 0;
-            const QRgb pixel = image.pixel(x, y);
-            if (onLine ? !isBlack(pixel) : !isWhite(pixel))
-                return QString("pixel (%1, %2) is %3").arg(x).arg(y).arg(pixel & 0xFFFFFF, 6, 16);
-        }
-    }
-    return QString();
-}
-
 int blackPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -87,7 +72,7 @@ void TestWindowDiagram::diagramSurvives() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     const QImage image = w.form.grab().toImage();
     QCOMPARE(image.size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    const QString wrong = mismatch(image, FREE_BAND);
+    const QString wrong = diagramMismatch(image, FREE_BAND);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(blackPixels(image.copy(FREE_BAND)), 1220);
 }
@@ -113,7 +98,7 @@ void TestWindowDiagram::surfaceHoldsTheDiagramOnWhite() {
     QCOMPARE(w.form.surface().size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
     QCOMPARE(blackPixels(w.form.surface()), 0); // white from creation
     w.form.DRAW_DIAGRAM();
-    const QString wrong = mismatch(w.form.surface(), w.form.surface().rect());
+    const QString wrong = diagramMismatch(w.form.surface(), w.form.surface().rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -171,7 +156,7 @@ void TestWindowDiagram::copyPicture() {
     rightClickMenu(w.widget("TEXT11"), "テキスト/グラフィック(&M)");
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    const QString wrong = mismatch(image, image.rect());
+    const QString wrong = diagramMismatch(image, image.rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(blackPixels(image), 1220);
 }

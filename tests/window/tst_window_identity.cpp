@@ -1,6 +1,7 @@
 // The game's icon: the one built into the program, and the icon theme's where
 // the desktop has the game's icon installed.
 #include "app/identity.h"
+#include "window/mainform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ class TestWindowIdentity : public QObject {
     void builtInIconIsTheSvg();
     void themedIconWhereInstalled_data();
     void themedIconWhereInstalled();
+    void windowCarriesTheIconWhereTheThemeHasNone();
 };
 
 void TestWindowIdentity::builtInIconIsTheSvg_data() {
@@ -89,6 +91,18 @@ void TestWindowIdentity::themedIconWhereInstalled() {
     const QIcon icon = QApplication::windowIcon();
     QCOMPARE(icon.name(), installed ? QString::fromLatin1(DESKTOP_ENTRY) : QString());
     QCOMPARE(drawn(icon, 32), builtIn); // the same picture either way
+}
+
+// Run from the build tree, or on a desktop without the installed icon, the
+// window still carries the game's icon, at each size a desktop asks for.
+void TestWindowIdentity::windowCarriesTheIconWhereTheThemeHasNone() {
+    QIcon::setThemeSearchPaths({});
+    identifyTheGame();
+    MAINFORM form;
+    const QIcon icon = form.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int side : {16, 32, 64, 128})
+        QCOMPARE(icon.pixmap(side).size(), QSize(side, side));
 }
 
 QTEST_MAIN(TestWindowIdentity)

@@ -2,7 +2,6 @@
 // colours, and how labels show what the engine writes into them.
 #include "../support/pixels.h"
 #include "../support/rows.h"
-#include "app/identity.h"
 #include "app/translations.h"
 #include "window/cp932.h"
 #include "window/layout.h"
@@ -10,7 +9,6 @@
 
 #include <QAccessible>
 #include <QFontInfo>
-#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +91,6 @@ class TestWindowLayout : public QObject {
     void blankLabelIsBackground_data();
     void blankLabelIsBackground();
     void qtTextsAreJapanese();
-    void iconWhereTheThemeHasNone();
     void screenReadersReadNamesAndPurposes_data();
     void screenReadersReadNamesAndPurposes();
     void screenReaderHearsNoCarriageReturn();
@@ -363,18 +360,6 @@ void TestWindowLayout::qtTextsAreJapanese() {
             qPrintable(text));
     }
     QCOMPARE(entries, 7); // undo, redo, cut, copy, paste, delete, select all
-}
-
-// Run from the build tree, or on a desktop without the installed icon, the
-// window still carries the game's icon, at each size a desktop asks for.
-void TestWindowLayout::iconWhereTheThemeHasNone() {
-    QIcon::setThemeSearchPaths({});
-    torvelo::identifyTheGame();
-    MAINFORM form;
-    const QIcon icon = form.windowIcon();
-    QVERIFY(!icon.isNull());
-    for (int side : {16, 32, 64, 128})
-        QCOMPARE(icon.pixmap(side).size(), QSize(side, side));
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {

@@ -157,11 +157,8 @@ void TestWindowScale::copiedPictureIsTheWindows() {
     rightClickMenu(&w.form, "テキスト/グラフィック(&M)");
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(640, 468));
-    const std::set<std::pair<int, int>> onLine = diagramPixels();
-    for (int y = FREE_BAND.top(); y <= FREE_BAND.bottom(); ++y)
-        for (int x = FREE_BAND.left(); x <= FREE_BAND.right(); ++x)
-            QVERIFY2(isBlack(image.pixel(x, y)) == (onLine.count({x, y}) > 0),
-                     qPrintable(QString("pixel (%1, %2)").arg(x).arg(y)));
+    const QString wrong = diagramMismatch(image, FREE_BAND);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 // Each of the ruler's nine numbers stands over its cell's column, while the

@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -37,13 +36,9 @@ Seen meet(const std::function<void()>& open, bool choose) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             seen.menuOpened = true;
-            for (QAction* action : menu->actions()) {
-                seen.entries << action->text();
-                if (QMenu* sub = action->menu())
-                    for (QAction* entry : sub->actions())
-                        seen.entries << "  " + entry->text();
-                if (action->text() == ENTRY) seen.entryEnabled = action->isEnabled();
-            }
+            seen.entries = menuEntries(menu);
+            if (const QAction* entry = menuEntry(menu, ENTRY))
+                seen.entryEnabled = entry->isEnabled();
             // Chosen by its letter, as from the keyboard.
             if (choose) QTest::keyClick(menu, Qt::Key_S);
             if (menu->isVisible()) menu->close();
@@ -60,12 +55,6 @@ Seen meet(const std::function<void()>& open, bool choose) {
     open();
     QTest::qWait(20); // where nothing opens, let the watch look
     return seen;
-}
-
-void rightClick(QWidget* target) {
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
 }
 
 void turnWith(Window& w, const char* control) {
@@ -125,14 +114,13 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    const QString problem = QStringLiteral(
-        "\n\nこの問題は、作ったときの並びからなら最短10手で解けます。「解答」に表示される操作は12手です。");
-    QTest::newRow("the problem as made")
-        << ""
-        << "6 1 8 5 9 7 2 3 4"
-        << "今の並びは、最短10手でそろいます。\n"
-           "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
-               problem;
+    const QString problem = QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短10手で解け"
+                                           "ます。「解答」に表示される操作は12手です。");
+    QTest::newRow("the problem as made") << ""
+                                         << "6 1 8 5 9 7 2 3 4"
+                                         << "今の並びは、最短10手でそろいます。\n"
+                                            "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
+                                                problem;
     QTest::newRow("moves later") << "134321513434321"
                                  << "3 2 1 5 7 6 4 9 8"
                                  << "今の並びは、最短6手でそろいます。\n"

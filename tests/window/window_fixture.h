@@ -65,6 +65,36 @@ inline bool shownAndActive(Window& w) {
     return QTest::qWaitForWindowActive(&w.form);
 }
 
+// A right click in the middle of a widget, as the mouse asks for a menu.
+inline void rightClick(QWidget* target) {
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+// A menu's entries as the player reads them: a submenu's indented under it, a
+// separator as an empty entry.
+inline QStringList menuEntries(const QMenu* menu) {
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        entries << action->text();
+        if (const QMenu* sub = action->menu())
+            for (const QAction* entry : sub->actions())
+                entries << "  " + entry->text();
+    }
+    return entries;
+}
+
+// The entry of that text in a menu or one of its submenus, or nullptr.
+inline QAction* menuEntry(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) return action;
+        if (const QMenu* sub = action->menu())
+            if (QAction* entry = menuEntry(sub, text)) return entry;
+    }
+    return nullptr;
+}
+
 // The entries of the menu that a right click on a widget opens, then the menu
 // closed again; with `trigger`, the copy entry of that text is chosen instead.
 inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QString()) {
@@ -72,20 +102,12 @@ inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QStr
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            if (QMenu* sub = action->menu()) {
-                for (QAction* entry : sub->actions()) {
-                    entries << "  " + entry->text();
-                    if (entry->text() == trigger) entry->trigger();
-                }
-            }
-        }
+        entries = menuEntries(menu);
+        if (QAction* entry = trigger.isEmpty() ? nullptr : menuEntry(menu, trigger))
+            entry->trigger();
         menu->close();
     });
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
+    rightClick(target);
     QTest::qWait(20); // for a widget that opens no menu, let the check run
     return entries;
 }
