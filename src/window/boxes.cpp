@@ -137,7 +137,8 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
                    .arg(way.size())
                    .arg(digits);
     }
-    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。"
+    // A sentence a line: the box would otherwise break the line inside a word.
+    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。\n"
                                  "「解答」に表示される操作は%2手です。")
                       .arg(SHORTEST_WAY(start).operations.size())
                       .arg(answerLength);

@@ -115,7 +115,7 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
     const QString problem = QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短10手で解け"
-                                           "ます。「解答」に表示される操作は12手です。");
+                                           "ます。\n「解答」に表示される操作は12手です。");
     QTest::newRow("the problem as made") << ""
                                          << "6 1 8 5 9 7 2 3 4"
                                          << "今の並びは、最短10手でそろいます。\n"
