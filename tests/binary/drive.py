@@ -230,22 +230,24 @@ class Game:
         texts = [n.name for n in walk(node) if n.name]
         return " ".join(texts)
 
-    def check_box_placed(self):
-        """The box is centred over the game's window (over the place the window
-        opens at, if it could not be opened), and wide enough for its title."""
-        box = wait_for(f"the {BOX_TITLE} window", lambda: self._window_named(BOX_TITLE))
+    def check_box_placed(self, title=BOX_TITLE):
+        """The box's frame is centred on the game's frame, as the player sees
+        both (on the place the window opens at, if it could not be opened), and
+        the box is wide enough for its title."""
+        box = wait_for(f"the {title} window", lambda: self._window_named(title))
         if getattr(self, "window", None):
-            x, y, w, h = client_rect(self.window)
-            centre = (x + w / 2, y + h / 2)
+            x, y, w, h = frame_rect(self.window)
         else:
-            centre = (15 + 640 / 2, 14 + 468 / 2)
+            x, y, w, h = 15, 14, 640, 468
+        centre = (x + w / 2, y + h / 2)
 
         def placed():
-            bx, by, bw, bh = client_rect(box)
-            return abs(bx + bw / 2 - centre[0]) <= 30 and abs(by + bh / 2 - centre[1]) <= 30
-        wait_for(f"the box over {centre}, not at {client_rect(box)}", placed, timeout=3)
+            bx, by, bw, bh = frame_rect(box)
+            return abs(bx + bw / 2 - centre[0]) <= 1 and abs(by + bh / 2 - centre[1]) <= 1
+        wait_for(f"the box's frame centred on {centre}, not at {frame_rect(box)}", placed, timeout=3)
         width = client_rect(box)[2]
-        check(width >= 320, f"the box is {width} pixels wide: its title may be cut off")
+        check(width >= 320 * self.scale,
+              f"the box is {width} pixels wide: its title may be cut off")
 
     def dismiss_box(self):
         """Presses Return in the message box, as the player does, until the game
@@ -552,6 +554,7 @@ def menu_from_the_keys(game):
         time.sleep(0.3)  # the menu opens
         game.keys("s")
         node = wait_for(f"the box from {key} on {where}", lambda: game._frame("最短手順"))
+        game.check_box_placed("最短手順")
         text = " ".join(n.name for n in walk(node) if n.name)
         check(f"最短{len(way)}手" in text and " ".join(way) in text,
               f"for the way {way} the box says {text!r}")
