@@ -290,9 +290,12 @@ void TestWindowLayout::textsByName() {
     form.setText("EDIT1", " 6");
     QVERIFY(form.text("edit1") == " 6");
     QCOMPARE(form.pendingEvents(), std::size_t(1));
-    // The program's own text goes into the edit box unchanged, odd bytes too.
+    // The program's own text goes into the edit box unchanged, odd bytes and
+    // full-width digits too.
     form.setText("EDIT1", "\x80 6");
     QVERIFY(form.text("EDIT1") == "\x80 6");
+    form.setText("EDIT1", "\x82\x50\x82\x51");
+    QCOMPARE(qobject_cast<QLineEdit*>(form.widget("EDIT1"))->text(), QStringLiteral("１２"));
 
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.setText("TEXT6", "x"));
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.text("EDIT2"));
