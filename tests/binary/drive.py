@@ -479,6 +479,7 @@ def maximise(game):
         check_settled(game.window, wanted, how)
         print(f"{how}: the window stays at {wanted[0]}, its client area 640 x 468")
     run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
+    check_settled(game.window, wanted, "unshading")
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     game.close_and_end()

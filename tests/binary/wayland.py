@@ -149,8 +149,18 @@ def mutter_keys(protocol, log, whole):
     """Under mutter, Super+Up maximises the window, which comes back to its
     size out of the maximised state; and the 最短手順 box is its child."""
     with MutterKeyboard() as keyboard:
-        keyboard.press(0xFFEB, 0xFF52)  # Super+Up: maximise
-        time.sleep(1.5)
+        def maximised():
+            protocol.seek(len(log))
+            return any(w > whole[0] and h > whole[1] for w, h in geometries(protocol.read()))
+        # A new keyboard may miss its first keys while mutter sets it up.
+        for _ in range(3):
+            keyboard.press(0xFFEB, 0xFF52)  # Super+Up: maximise
+            try:
+                wait_for("the maximised window", maximised, timeout=3)
+                break
+            except Failure:
+                pass
+        time.sleep(1.0)  # and back
         protocol.seek(len(log))
         after = geometries(protocol.read())
         check(any(w > whole[0] and h > whole[1] for w, h in after),
