@@ -237,7 +237,7 @@ void TestWindowShortest::keysOpenTheMenu() {
         for (QAction* action : own->actions())
             expected << action->text();
     }
-    expected << "" << ENTRY;
+    expected << "" << ENTRY << "次の一手(&N)";
     const Text count = w.form.text("EDIT1");
 
     const Seen seen = meet(
