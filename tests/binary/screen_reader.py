@@ -27,6 +27,8 @@ from drive import Failure, check, wait_for  # noqa: E402
 # How long Orca may take to say something after the key that causes it: it
 # speaks within a tenth of a second on an idle machine.
 SPEECH_TIMEOUT = 10.0
+# How Orca's debug output indents the lines of an entry after its first.
+CONTINUED = " " * 18
 # How long to listen past the last expected utterance for one too many.
 SETTLE = 0.7
 
@@ -122,10 +124,24 @@ class Orca:
 
     def said(self):
         """Everything Orca has spoken so far, one utterance an entry."""
-        # An utterance may run over several lines (a box's text); each ends
-        # with the voice it was spoken in.
-        log = self._read().replace("\r\n", "\n")
-        return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{[^\n]*\}$", log, re.MULTILINE | re.DOTALL)
+        # A line of Orca's debug output starts with the time; an utterance of
+        # several lines (a box's text) goes on in lines indented past it, and
+        # ends with the voice it was spoken in.
+        spoken = []
+        entry = None
+        for line in self._read().replace("\r\n", "\n").split("\n"):
+            if entry is not None and line.startswith(CONTINUED):
+                entry += "\n" + line[len(CONTINUED):]
+                continue
+            if entry is not None:
+                # The text's closing quote is the one before the voice.
+                spoken.append(re.match(r"(.*)'(?: voice=\S+)? ?(?:\{.*\}|\[.*\])?$", entry,
+                                       re.DOTALL).group(1))
+                entry = None
+            found = line.find("SPEECH OUTPUT: '")
+            if found >= 0:
+                entry = line[found + len("SPEECH OUTPUT: '"):]
+        return spoken
 
     def mark(self):
         """Where the next utterance will stand in said()."""
@@ -148,10 +164,15 @@ class Orca:
 
     def stop(self):
         if self.orca and self.orca.poll() is None:
-            try:
-                os.kill(self.orca_pid, signal.SIGTERM)
-            except (TypeError, ProcessLookupError):
-                self.orca.terminate()  # and with it the namespace, Orca too
+            if self.orca_pid:
+                try:
+                    os.kill(self.orca_pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            else:
+                # unshare ignores SIGTERM while it waits; killed, it takes its
+                # namespace with it, Orca too.
+                self.orca.kill()
             try:
                 self.orca.wait(timeout=5)
             except subprocess.TimeoutExpired:
@@ -260,20 +281,38 @@ def check_the_rig(player):
         raise Failure(f"the rig does not work: Orca did not speak a focused button: {failure}")
 
 
-def play_by_ear(orca, binary):
-    """A whole game by keys, heard: start, three moves, the answer, the count
-    box, a new problem, a solve, やり直し, the menus from the keys and the
-    最短手順 box."""
-    mark = orca.mark()
-    game = start_game(binary)
+def hear_the_start(orca, game):
+    """At start: the game's name, the row to solve, and the window itself, which
+    has the focus (no control has it yet), with what the keys do there; then
+    the rig proves itself on Ｆ１."""
+    mark = 0
     player = Player(orca, game)
+    row = spoken_row(game.label("TEXT15"))
+    player.hears_told("the first problem", f"Torvelo。問題。{row}", mark)
+    player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
+        u.startswith("Ｆ１〜Ｆ５キーで操作") for u in spoken), mark)
+    check_the_rig(player)
+    return player
+
+
+def start(orca, binary):
+    game = start_game(binary)
     try:
-        # At start: the game's name, the row to solve, and the window itself,
-        # which has the focus (no control has it yet).
-        row = spoken_row(game.label("TEXT15"))
-        player.hears_told("the first problem", f"Torvelo。問題。{row}", mark)
-        player.hears("the window, focused", lambda spoken: "Torvelo." in spoken, mark)
-        check_the_rig(player)
+        hear_the_start(orca, game)
+        game.close_and_end()
+    finally:
+        if game.process.poll() is None:
+            game.process.kill()
+            game.process.wait()
+
+
+def play_by_ear(orca, binary):
+    """A whole game by keys, heard: start, three moves, the history rows in
+    Orca's flat review, the answer, the count box, a new problem, a solve,
+    やり直し, the menus from the keys and the 最短手順 box."""
+    game = start_game(binary)
+    try:
+        player = hear_the_start(orca, game)
 
         # Three moves, each heard with the row and the count.
         for n, key in enumerate(("F1", "F3", "F5"), 1):
@@ -281,6 +320,22 @@ def play_by_ear(orca, binary):
             wait_for(f"the move {key}", lambda: game.label("TEXT17") == f" {n}")
             player.hears_told(f"the row after {key}", f"{spoken_row(game.label('TEXT15'))}。{n}手目",
                               mark)
+
+        # The five history rows, in Orca's flat review (the keypad's 8, 9 and
+        # 7): each beside its button, line after line, the current row last.
+        # A row not yet filled is blank, and heard as such.
+        mark = player.press("KP_Up", *["KP_Page_Up"] * 9)
+        want = []
+        for i in range(1, 6):
+            want += [f"Ｆ{chr(0xFF10 + i)}", drive.row_digits(game.label(f"TEXT1{i}"))]
+
+        def read(spoken):
+            lines = spoken[-10:]
+            return len(lines) == 10 and all(
+                line == wanted if isinstance(wanted, str) else drive.row_digits(line) == wanted
+                for line, wanted in zip(lines, want))
+        player.hears("the history rows line by line", read, mark)
+        player.press("KP_Subtract")  # flat review off again
 
         # Tab from Ｆ１ to 解答, which tells the answer.
         mark = player.press(*["Tab"] * 6)
@@ -345,6 +400,7 @@ def play_by_ear(orca, binary):
 
 
 SCENARIOS = {
+    "start": start,
     "play": play_by_ear,
 }
 
