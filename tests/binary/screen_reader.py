@@ -206,16 +206,22 @@ def start_game(binary):
 
 
 def listen(orca, binary):
-    """Not a test: a whole game by keys, printing what Orca says at each step."""
+    """Not a test: a whole game by keys, printing what Orca says at each step.
+    The solving key is the one Orca has just said the answer is."""
     mark = orca.mark()
     game = start_game(binary)
-    steps = [("start", None), ("Tab", "Tab"), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"),
-             ("Tab x6 to 解答", "Tab Tab Tab Tab Tab Tab"), ("Space on 解答", "space"),
-             ("Shift+Tab to 問題作成", "shift+Tab"), ("Space", "space"), ("Tab to count box", "Tab Tab"),
-             ("Menu", "Menu"), ("Escape", "Escape"), ("Tab to やり直し", "Tab"), ("Space", "space"),
-             ("Shift+F10", "shift+F10"), ("s", "s"), ("Return", "Return")]
+    steps = [("start", ""), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"),
+             ("Tab to Ｆ１, six more to 解答", "Tab " * 7), ("Space: the answer", "space"),
+             ("Tab to the count box", "Tab"), ("Ctrl+A, 1", "ctrl+a 1"),
+             ("Shift+Tab twice to 問題作成", "shift+Tab shift+Tab"), ("Space: a new problem", "space"),
+             ("Tab to 解答, Space", "Tab space"), ("the answer's key", None),
+             ("Shift+F10", "shift+F10"), ("S: 最短手順", "s"), ("Return: the box closes", "Return")]
     try:
         for what, keys in steps:
+            if keys is None:  # the operation just heard as the answer
+                heard = re.search(r"解答は1手。([1-5])", " ".join(orca.said()))
+                keys = f"F{heard.group(1)}" if heard else "F1"
+                what += f" ({keys})"
             if keys:
                 game.keys(*keys.split())
             time.sleep(1.5)
