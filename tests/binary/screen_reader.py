@@ -27,6 +27,9 @@ from drive import Failure, check, wait_for  # noqa: E402
 # How long Orca may take to say something after the key that causes it: it
 # speaks within a tenth of a second on an idle machine.
 SPEECH_TIMEOUT = 10.0
+# How long speech-dispatcher and Orca may take to start: a few seconds on an
+# idle machine, much longer on a loaded one.
+STARTING = 60.0
 # How Orca's debug output indents the lines of an entry after its first.
 CONTINUED = " " * 18
 # How long to listen past the last expected utterance for one too many.
@@ -74,7 +77,7 @@ class Orca:
                  "--log-dir", self.home], env=env, stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT)
         wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket)
-                 or self.speechd.poll() is not None)
+                 or self.speechd.poll() is not None, timeout=STARTING)
         check(self.speechd.poll() is None, "speech-dispatcher did not start: " + self._tail(
             self.speechd_log))
 
@@ -97,7 +100,7 @@ class Orca:
                                               command, self.log],
                                      env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("Orca to start listening", lambda: self._started(), timeout=30)
+        wait_for("Orca to start listening", lambda: self._started(), timeout=STARTING)
         if not alone:
             with open(pid_file) as f:
                 self.orca_pid = int(f.read())
@@ -413,8 +416,9 @@ SCENARIOS = {
 
 def main():
     scenario, binary = sys.argv[1], sys.argv[2]
-    orca = Orca()
+    orca = None
     try:
+        orca = Orca()
         if scenario == "--listen":
             listen(orca, binary)
             return 0
@@ -423,7 +427,8 @@ def main():
         print(f"FAIL {scenario}: {failure}", file=sys.stderr)
         return 1
     finally:
-        orca.stop()
+        if orca:
+            orca.stop()
     print(f"PASS {scenario}")
     return 0
 
