@@ -9,6 +9,7 @@
 #include "window/menus.h"
 #include "window/placement.h"
 #include "window/platform.h"
+#include "window/screen_reader.h"
 #include "window/widgets.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ MAINFORM::MAINFORM()
         keys.operationButtons[i] = button;
         hint.operationButtons[i] = button;
     }
+    hint.say = [this](const QString& sentence) { screenReader_->tell(sentence); };
     hint_ = new Hint(std::move(hint), this);
     keys.openMenu = [this](QWidget* focused) { menus_->openFor(focused); };
     keys.interrupt = [this] { interrupted_ = true; };
@@ -133,7 +135,10 @@ MAINFORM::MAINFORM()
     keys_ = new Keys(std::move(keys), this);
     for (const Member& member : members_)
         if (!member.label) keys_->watch(member.widget);
-    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_, hint_}, this);
+    screenReader_ = new ScreenReader(this, find(control::COUNT_BOX)->widget);
+    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_, hint_,
+                        [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); }},
+                       this);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
     // made, in the font it inherits; inheriting this face would load one more

@@ -28,6 +28,7 @@ class Hint;
 class Keys;
 class Menus;
 class Placement;
+class ScreenReader;
 
 class MAINFORM final : public QWidget, public Controls {
     Q_OBJECT
@@ -81,6 +82,10 @@ class MAINFORM final : public QWidget, public Controls {
     QWidget* widget(std::string_view name) const;
     std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
 
+    // What a screen reader is told: MAIN tells it each event once the engine
+    // has handled it.
+    ScreenReader& screenReader() { return *screenReader_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +122,7 @@ class MAINFORM final : public QWidget, public Controls {
     Keys* keys_ = nullptr;
     Menus* menus_ = nullptr;
     Hint* hint_ = nullptr;
+    ScreenReader* screenReader_ = nullptr;
     bool closed_ = false;
     bool interrupted_ = false;
     bool settingEdit_ = false;
