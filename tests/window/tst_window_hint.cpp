@@ -1,7 +1,7 @@
 // 次の一手 and its key F6: the button it lights and the sentence it says, that
 // it changes nothing, where the key works, and when it may be asked for.
 #include "engine/shortest.h"
-#include "window/shortest_way_text.h"
+#include "window/screen_reader.h"
 #include "window/widgets.h"
 #include "window_fixture.h"
 
@@ -118,7 +118,7 @@ void TestWindowHint::lightsTheNextOperation() {
 
     pressF6(w);
     QCOMPARE(litButtons(w), way.left(1));
-    QCOMPARE(nextOperationText(w.game.board()), sentence);
+    QCOMPARE(w.form.screenReader().lastTold(), sentence);
     QCOMPARE(everything(w), before);
 }
 
@@ -176,6 +176,7 @@ void TestWindowHint::theMenusOfferIt() {
     const QStringList entries = rightClickMenu(w.widget(qPrintable(where)), ENTRY);
     QCOMPARE(entries.mid(entries.size() - 2), QStringList({"最短手順(&S)", ENTRY}));
     QCOMPARE(litButtons(w), QString("5"));
+    QCOMPARE(w.form.screenReader().lastTold(), QString("次はＦ５。最短であと8手。"));
     QCOMPARE(everything(w, false), before);
 }
 
@@ -208,6 +209,7 @@ void TestWindowHint::nothingWhileAProblemIsMade() {
     w.turn();
     QVERIFY(midScramble);
     QCOMPARE(lit, QString());
+    QVERIFY(!w.form.screenReader().lastTold().startsWith("次は"));
     QVERIFY(entries.contains(ENTRY));
     QVERIFY(!enabled);
 }
