@@ -81,7 +81,10 @@ def main():
                           and "--version" in out and "--shortest ROW" in out
                           and not japanese(out), stderr_lines=0)
     elif scenario == "help-ja":
-        problems = expect(run(binary, ["--help"], LANG="ja_JP.UTF-8"), 0,
+        # A variable set but empty counts as unset, as the C library reads
+        # them: LANG decides.
+        problems = expect(run(binary, ["--help"], LC_ALL="", LC_MESSAGES="",
+                              LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out.startswith("使用法: torvelo")
                           and "--version" in out and "--shortest 並び" in out
                           and "Usage" not in out, stderr_lines=0)
