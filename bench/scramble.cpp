@@ -37,8 +37,8 @@ double engineRun(long& checksum) {
     SystemClock clock;
     Game game(window, clock);
     window.count = std::to_string(STEPS);
-    game.EVENT_ON(Event::CountEdited);
-    game.DISPATCH_EVENT();
+    game.setEventCode(Event::CountEdited);
+    game.dispatchEvent();
     const auto start = std::chrono::steady_clock::now();
     game.NEW_PROBLEM();
     const Seconds took = std::chrono::steady_clock::now() - start;
@@ -60,7 +60,7 @@ double referenceRun(long& checksum) {
         do {
             random.SEED_RANDOM(clock.now().seconds);
             r = 1 + int(double(random.NEXT_RANDOM()) * 5);
-        } while (REFUSED(r, last, prev));
+        } while (drawRefused(r, last, prev));
         applyOperation(board, r);
         prev = last;
         last = r;

@@ -1,7 +1,7 @@
 // What the shortest way costs: the table's build, which the first question
 // pays, and one answer once the table exists.
 //
-// The build is timed as the first call of SHORTEST_WAY on the ordered row (the
+// The build is timed as the first call of shortestWay on the ordered row (the
 // table, and an answer that takes no step) in a fresh process: this program
 // started again five times, median and best. Started, not only forked: a
 // forked copy pays for copy-on-write as it builds, and measured up to twice
@@ -50,7 +50,7 @@ constexpr const char* FIRST_QUESTION = "--first-question";
 // The first question's time in this process, which has asked none.
 double firstQuestion() {
     const auto start = std::chrono::steady_clock::now();
-    const ShortestWay way = SHORTEST_WAY(Board{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const ShortestWay way = shortestWay(Board{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const double took = Seconds(std::chrono::steady_clock::now() - start).count();
     return way.operations.empty() ? took : -1;
 }
@@ -105,14 +105,14 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<Board> rows = randomRows();
-    SHORTEST_WAY(rows.front()); // this process's own table, not timed
+    shortestWay(rows.front()); // this process's own table, not timed
     // The answers' lengths feed a checksum, so that no call can be left out.
     long checksum = 0;
     long operations = 0;
     const auto answering = std::chrono::steady_clock::now();
     for (int round = 0; round < ROUNDS; ++round) {
         for (const Board& row : rows)
-            operations += static_cast<long>(SHORTEST_WAY(row).operations.size());
+            operations += static_cast<long>(shortestWay(row).operations.size());
     }
     const Seconds answers = std::chrono::steady_clock::now() - answering;
     checksum += operations;

@@ -1,16 +1,18 @@
 // The engine played the way a player plays it: button presses become handler
 // calls followed by the main loop's work, against a fake window and clock.
 #include "engine/game.h"
+#include "engine/random.h"
 #include "support/fake_clock.h"
 #include "support/fake_controls.h"
 #include "support/rows.h"
-#include "text/random.h"
+#include "text/seed_rules.h"
 
 #include <QtTest>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -58,6 +60,15 @@ struct ProblemOracle {
     }
 };
 
+// What the window's handlers do: BUTTON1_ON to BUTTON5_ON apply their
+// operation through its routine and report it; the others only report.
+void handler(Game& game, int n) {
+    void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
+                                        &Game::OP_F5};
+    if (n <= 5) (game.*routines[n - 1])();
+    game.setEventCode(Event(n));
+}
+
 // A game with its fake window, started as the main program starts it.
 struct Play {
     FakeControls ui;
@@ -65,15 +76,15 @@ struct Play {
     Game game;
 
     explicit Play(Random random = {}) : game(ui, clock, random) {
-        ui.countEdited = [this] { game.EVENT_ON(Event::CountEdited); };
+        ui.countEdited = [this] { game.setEventCode(Event::CountEdited); };
     }
 
-    void start() { game.START_UP(); }
+    void start() { game.startUp(); }
 
     // One turn of the main loop: the oldest event's handler, then the loop's work.
     void turn() {
         ui.WAIT_EVENT();
-        game.DISPATCH_EVENT();
+        game.dispatchEvent();
     }
 
     // "1 3 5" presses F1, F3, F5; 6 new problem, 7 answer, 8 retry. Each press is
@@ -82,10 +93,7 @@ struct Play {
         for (char c : buttons) {
             if (c == ' ') continue;
             const int n = c - '0';
-            if (n <= 5)
-                ui.raise([this, n] { game.OPERATION_ON(n); });
-            else
-                ui.raise([this, n] { game.EVENT_ON(Event(n)); });
+            ui.raise([this, n] { handler(game, n); });
             turn();
         }
     }
@@ -113,9 +121,10 @@ class TestEngine : public QObject {
     Q_OBJECT
 
   private slots:
+    void pseudoRandomSource();
+    void systemClockReadsTheLocalTime();
     void operations_data();
     void operations();
-    void handlerAppliesAndReportsTheOperation();
     void workedExample();
     void everyDrawMixesTheSeconds();
     void drawsFollowTheClockAcrossProblems();
@@ -174,20 +183,11 @@ void TestEngine::operations() {
     // Through the named routines, as the handlers apply them.
     void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
                                         &Game::OP_F5};
-    p.game.ORDER_BOARD();
+    p.game.orderBoard();
     for (QChar c : presses)
         (p.game.*routines[c.digitValue() - 1])();
     QCOMPARE(show(p.game.board()), row.toStdString());
     QCOMPARE(p.game.eventCode(), code(Event::None)); // the routines report nothing
-}
-
-void TestEngine::handlerAppliesAndReportsTheOperation() {
-    Play p;
-    p.game.ORDER_BOARD();
-    p.game.OPERATION_ON(5);
-    QCOMPARE(show(p.game.board()), std::string("9 8 3 4 5 6 7 2 1"));
-    QCOMPARE(p.game.eventCode(), code(Event::OperationF5));
-    QVERIFY(p.ui.writes.empty()); // the display changes only when the loop has run
 }
 
 void TestEngine::workedExample() {
@@ -444,9 +444,9 @@ void TestEngine::editBoxOverflowIsFatal() {
     Play p;
     p.start();
     p.ui.setText("EDIT1", std::string(40, '9'));
-    p.game.EVENT_ON(Event(10)); // any code of 9 or more reads the edit box
+    p.game.setEventCode(Event(10)); // any code of 9 or more reads the edit box
     try {
-        p.game.DISPATCH_EVENT();
+        p.game.dispatchEvent();
         QFAIL("forty nines were taken as a count");
     } catch (const FatalError& e) {
         QCOMPARE(e.code(), FatalError::Overflow);
@@ -512,7 +512,7 @@ void TestEngine::sequencesThatReturnToTheOrderedRow() {
         if (length > 0 && b == ordered) ++returning[length];
         if (length == 7) return;
         for (int r = 1; r <= 5; ++r) {
-            if (REFUSED(r, last, prev)) continue;
+            if (drawRefused(r, last, prev)) continue;
             applyOperation(b, r);
             walk(length + 1, r, last);
             applyOperation(b, r);
@@ -568,7 +568,7 @@ void TestEngine::stepsForLargeCounts_data() {
 void TestEngine::stepsForLargeCounts() {
     QFETCH(float, count);
     QFETCH(quint64, steps);
-    QCOMPARE(quint64(SCRAMBLE_STEPS(count)), steps);
+    QCOMPARE(quint64(scrambleSteps(count)), steps);
 }
 
 void TestEngine::countsBeyondAFloatCounterScrambleExactly_data() {
@@ -604,6 +604,70 @@ void TestEngine::longScrambleKeepsTheWindowResponsive() {
     }
     QVERIFY(ended);
     QCOMPARE(p.ui.turns, 3);
+}
+
+void TestEngine::pseudoRandomSource() {
+    Random r;
+    QCOMPARE(r.RANDOM_STATE, 204u);
+    const double bounds[3][2] = {{0.07, 0.08}, {0.92, 0.93}, {0.08, 0.09}};
+    const int draws[3] = {1, 5, 1};
+    for (int i = 0; i < 3; ++i) {
+        r.SEED_RANDOM(0);
+        const float x = r.NEXT_RANDOM();
+        QVERIFY2(x > bounds[i][0] && x < bounds[i][1], qPrintable(QString::number(x)));
+        QCOMPARE(FLOOR(double(x) * 5 + 1), double(draws[i]));
+    }
+
+    Random seeded;
+    seeded.SEED_RANDOM(59);
+    QCOMPARE(seeded.RANDOM_STATE, 204u ^ 59u); // mixed in, not replaced
+    seeded.SEED_RANDOM(-1);
+    QCOMPARE(seeded.RANDOM_STATE, ~(204u ^ 59u));
+
+    // The state whose next step has top 23 bits of zero: that result is skipped.
+    // x * a + c = y (mod 2^32) with y < 2^9; solve for x with a's inverse.
+    const uint32_t a = 2058568021u, c = 1276750819u;
+    uint32_t inverse = a; // Newton's iteration for the inverse modulo 2^32
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - a * inverse;
+    Random zero;
+    zero.RANDOM_STATE = (5u - c) * inverse;
+    const float next = zero.NEXT_RANDOM();
+    QVERIFY(next > 0.0f && next < 1.0f);
+    QVERIFY(zero.RANDOM_STATE != 5u);
+}
+
+// The real clock, against the C library's local time read around it; and when
+// the second changes, the clock's reading changes with it, cache or not.
+void TestEngine::systemClockReadsTheLocalTime() {
+    auto local = [] {
+        const time_t now = time(nullptr);
+        tm t{};
+        localtime_r(&now, &t);
+        return TimeOfDay{t.tm_hour, t.tm_min, t.tm_sec};
+    };
+    auto same = [](TimeOfDay a, TimeOfDay b) {
+        return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
+    };
+    SystemClock clock;
+    const TimeOfDay before = local();
+    const TimeOfDay read = clock.now();
+    const TimeOfDay after = local();
+    QVERIFY(same(read, before) || same(read, after));
+
+    // Wait for the next second (a little over one at most), then read again.
+    QElapsedTimer waited;
+    waited.start();
+    while (same(local(), after) && waited.elapsed() < 3000)
+        QTest::qSleep(5);
+    const TimeOfDay next = local();
+    QVERIFY(!same(next, after));
+    const TimeOfDay reread = clock.now();
+    QVERIFY2(same(reread, next) || same(reread, local()),
+             qPrintable(QString("the clock still reads %1:%2:%3")
+                            .arg(reread.hours)
+                            .arg(reread.minutes)
+                            .arg(reread.seconds)));
 }
 
 QTEST_APPLESS_MAIN(TestEngine)

@@ -1,5 +1,6 @@
 // The shortest way home, checked against searches of the test's own over the
 // oracle's operations (tests/support/rows.h), never against the engine's table.
+#include "engine/distance_table.h"
 #include "engine/shortest.h"
 #include "support/rows.h"
 
@@ -82,15 +83,13 @@ class TestShortest : public QObject {
     void theWayIsFirstInDictionaryOrder();
     void refusals_data();
     void refusals();
-    void typedRows_data();
-    void typedRows();
 };
 
 // Runs first, in a process that has asked nothing yet: a table built at
 // start-up would cost every game its time and memory.
 void TestShortest::theTableWaitsForTheFirstQuestion() {
     QVERIFY(!distanceTableBuilt());
-    QCOMPARE(bytes(SHORTEST_WAY(reversed(ORDERED, 1)).operations), QByteArray("1"));
+    QCOMPARE(bytes(shortestWay(reversed(ORDERED, 1)).operations), QByteArray("1"));
     QVERIFY(distanceTableBuilt());
 }
 
@@ -141,7 +140,7 @@ void TestShortest::theWayIsShortest() {
     QFETCH(int, distance);
     const Board b = board(row.toStdString());
 
-    const ShortestWay way = SHORTEST_WAY(b);
+    const ShortestWay way = shortestWay(b);
     QCOMPARE(way.refusal, Refusal::None);
     const std::string& ops = way.operations;
     QVERIFY2(std::all_of(ops.begin(), ops.end(), [](char c) { return c >= '1' && c <= '5'; }),
@@ -182,7 +181,7 @@ void TestShortest::theWayIsFirstInDictionaryOrder() {
 
     int severalWays = 0;
     for (const auto& [k, e] : expected) {
-        const std::string got = SHORTEST_WAY(e.row).operations;
+        const std::string got = shortestWay(e.row).operations;
         // The row in front, so that a failure names it.
         QCOMPARE(bytes(show(e.row) + " <- " + got), bytes(show(e.row) + " <- " + e.first));
         if (e.shortestWays > 1) ++severalWays;
@@ -190,7 +189,7 @@ void TestShortest::theWayIsFirstInDictionaryOrder() {
     // Only a row with several shortest ways tells the lowest operation from
     // any other.
     QVERIFY(severalWays > 0);
-    QCOMPARE(bytes(SHORTEST_WAY(board("3 2 1 5 7 6 4 9 8")).operations), QByteArray("432124"));
+    QCOMPARE(bytes(shortestWay(board("3 2 1 5 7 6 4 9 8")).operations), QByteArray("432124"));
 }
 
 void TestShortest::refusals_data() {
@@ -210,56 +209,9 @@ void TestShortest::refusals_data() {
 void TestShortest::refusals() {
     QFETCH(QString, row);
     QFETCH(Refusal, refusal);
-    const ShortestWay way = SHORTEST_WAY(board(row.toStdString()));
+    const ShortestWay way = shortestWay(board(row.toStdString()));
     QCOMPARE(way.refusal, refusal);
     QCOMPARE(bytes(way.operations), QByteArray());
-}
-
-void TestShortest::typedRows_data() {
-    QTest::addColumn<QByteArray>("typed");
-    QTest::addColumn<RowMistake>("mistake");
-    QTest::addColumn<QString>("row");
-
-    const QString example = "3 2 1 5 7 6 4 9 8";
-    QTest::newRow("digits alone") << QByteArray("321576498") << RowMistake::None << example;
-    QTest::newRow("blanks between")
-        << QByteArray("3 2 1 5 7 6 4 9 8") << RowMistake::None << example;
-    QTest::newRow("blanks anywhere")
-        << QByteArray("  32 157  6498 ") << RowMistake::None << example;
-    QTest::newRow("a 0 is read") << QByteArray("021576498") << RowMistake::None
-                                 << "0 2 1 5 7 6 4 9 8";
-    QTest::newRow("empty") << QByteArray("") << RowMistake::WrongDigitCount << QString();
-    QTest::newRow("blanks only") << QByteArray("   ") << RowMistake::WrongDigitCount << QString();
-    QTest::newRow("eight digits") << QByteArray("32157649") << RowMistake::WrongDigitCount
-                                  << QString();
-    QTest::newRow("ten digits") << QByteArray("3215764981") << RowMistake::WrongDigitCount
-                                << QString();
-    QTest::newRow("a 10 in blanks")
-        << QByteArray("10 2 3 4 5 6 7 8 9") << RowMistake::WrongDigitCount << QString();
-    QTest::newRow("a letter") << QByteArray("32157649a") << RowMistake::NotADigitOrBlank
-                              << QString();
-    QTest::newRow("commas") << QByteArray("3,2,1,5,7,6,4,9,8") << RowMistake::NotADigitOrBlank
-                            << QString();
-    QTest::newRow("a tab") << QByteArray("3\t21576498") << RowMistake::NotADigitOrBlank
-                           << QString();
-    QTest::newRow("a sign") << QByteArray("-321576498") << RowMistake::NotADigitOrBlank
-                            << QString();
-    // "３２１５７６４９８" in UTF-8, as the input method types it.
-    QTest::newRow("full-width digits")
-        << QByteArray("\xEF\xBC\x93\xEF\xBC\x92\xEF\xBC\x91\xEF\xBC\x95\xEF\xBC\x97\xEF\xBC\x96"
-                      "\xEF\xBC\x94\xEF\xBC\x99\xEF\xBC\x98")
-        << RowMistake::NotADigitOrBlank << QString();
-    QTest::newRow("a letter among too few")
-        << QByteArray("12x") << RowMistake::NotADigitOrBlank << QString();
-}
-
-void TestShortest::typedRows() {
-    QFETCH(QByteArray, typed);
-    QFETCH(RowMistake, mistake);
-    QFETCH(QString, row);
-    const TypedRow read = TYPED_ROW(typed.toStdString());
-    QCOMPARE(read.mistake, mistake);
-    if (mistake == RowMistake::None) QCOMPARE(QString::fromStdString(show(read.board)), row);
 }
 
 QTEST_APPLESS_MAIN(TestShortest)

@@ -1,7 +1,5 @@
 // The text and number rules, one table per rule.
-#include "support/fake_clock.h"
-#include "text/clock.h"
-#include "text/random.h"
+#include "text/seed_rules.h"
 #include "text/text.h"
 
 #include <QtTest>
@@ -57,8 +55,6 @@ class TestText : public QObject {
     void hexText();
     void timeText_data();
     void timeText();
-    void pseudoRandomSource();
-    void systemClockReadsTheLocalTime();
 };
 
 void TestText::numberText_data() {
@@ -244,7 +240,7 @@ void TestText::single_data() {
 void TestText::single() {
     QFETCH(QByteArray, text);
     QFETCH(int, error);
-    QCOMPARE(errorOf([&] { SINGLE(TEXT_NUMBER(bytes(text))); }), error);
+    QCOMPARE(errorOf([&] { toSingle(TEXT_NUMBER(bytes(text))); }), error);
 }
 
 void TestText::wholeNumber_data() {
@@ -295,7 +291,7 @@ void TestText::cellAndFloor() {
     QFETCH(int, error);
     QFETCH(double, floor);
     int got = 0;
-    QCOMPARE(errorOf([&] { got = CELL(x); }), error);
+    QCOMPARE(errorOf([&] { got = toCell(x); }), error);
     QCOMPARE(got, cell);
     QCOMPARE(FLOOR(x), floor);
 }
@@ -410,76 +406,10 @@ void TestText::timeText() {
     QFETCH(int, s);
     QFETCH(QByteArray, text);
     QFETCH(double, seed);
-    FakeClock clock;
-    clock.time = {h, m, s};
-    const std::string t = TIME_TEXT(clock);
+    const std::string t = TIME_TEXT(h, m, s);
     QCOMPARE(qbytes(t), text);
     QCOMPARE(qbytes(MID_TEXT(t, 3, 2)), ":" + text.mid(3, 1));
-    QCOMPARE(TEXT_NUMBER(RIGHT_TEXT(TIME_TEXT(clock), 2) + MID_TEXT(TIME_TEXT(clock), 3, 2)), seed);
-}
-
-void TestText::pseudoRandomSource() {
-    Random r;
-    QCOMPARE(r.RANDOM_STATE, 204u);
-    const double bounds[3][2] = {{0.07, 0.08}, {0.92, 0.93}, {0.08, 0.09}};
-    const int draws[3] = {1, 5, 1};
-    for (int i = 0; i < 3; ++i) {
-        r.SEED_RANDOM(0);
-        const float x = r.NEXT_RANDOM();
-        QVERIFY2(x > bounds[i][0] && x < bounds[i][1], qPrintable(QString::number(x)));
-        QCOMPARE(FLOOR(double(x) * 5 + 1), double(draws[i]));
-    }
-
-    Random seeded;
-    seeded.SEED_RANDOM(59);
-    QCOMPARE(seeded.RANDOM_STATE, 204u ^ 59u); // mixed in, not replaced
-    seeded.SEED_RANDOM(-1);
-    QCOMPARE(seeded.RANDOM_STATE, ~(204u ^ 59u));
-
-    // The state whose next step has top 23 bits of zero: that result is skipped.
-    // x * a + c = y (mod 2^32) with y < 2^9; solve for x with a's inverse.
-    const uint32_t a = 2058568021u, c = 1276750819u;
-    uint32_t inverse = a; // Newton's iteration for the inverse modulo 2^32
-    for (int i = 0; i < 5; ++i)
-        inverse *= 2 - a * inverse;
-    Random zero;
-    zero.RANDOM_STATE = (5u - c) * inverse;
-    const float next = zero.NEXT_RANDOM();
-    QVERIFY(next > 0.0f && next < 1.0f);
-    QVERIFY(zero.RANDOM_STATE != 5u);
-}
-
-// The real clock, against the C library's local time read around it; and when
-// the second changes, the clock's reading changes with it, cache or not.
-void TestText::systemClockReadsTheLocalTime() {
-    auto local = [] {
-        const time_t now = time(nullptr);
-        tm t{};
-        localtime_r(&now, &t);
-        return TimeOfDay{t.tm_hour, t.tm_min, t.tm_sec};
-    };
-    auto same = [](TimeOfDay a, TimeOfDay b) {
-        return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
-    };
-    SystemClock clock;
-    const TimeOfDay before = local();
-    const TimeOfDay read = clock.now();
-    const TimeOfDay after = local();
-    QVERIFY(same(read, before) || same(read, after));
-
-    // Wait for the next second (a little over one at most), then read again.
-    QElapsedTimer waited;
-    waited.start();
-    while (same(local(), after) && waited.elapsed() < 3000)
-        QTest::qSleep(5);
-    const TimeOfDay next = local();
-    QVERIFY(!same(next, after));
-    const TimeOfDay reread = clock.now();
-    QVERIFY2(same(reread, next) || same(reread, local()),
-             qPrintable(QString("the clock still reads %1:%2:%3")
-                            .arg(reread.hours)
-                            .arg(reread.minutes)
-                            .arg(reread.seconds)));
+    QCOMPARE(TEXT_NUMBER(RIGHT_TEXT(t, 2) + MID_TEXT(t, 3, 2)), seed);
 }
 
 QTEST_APPLESS_MAIN(TestText)

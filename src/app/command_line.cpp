@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/typed_row.h"
 #include "engine/shortest.h"
 
 #include <string_view>
@@ -75,28 +76,6 @@ std::string versionText() {
 
 namespace {
 
-// What a Japanese input method types: the full-width digits ０ to ９ and the
-// ideographic space, in UTF-8, as the digits and the blank they stand for.
-std::string plainDigits(std::string_view typed) {
-    constexpr std::string_view FULL_WIDTH_ZERO = "\xEF\xBC\x90"; // then ９ at \xEF\xBC\x99
-    constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
-    std::string plain;
-    while (!typed.empty()) {
-        const auto third = typed.size() >= 3 ? static_cast<unsigned char>(typed[2]) : 0u;
-        if (typed.starts_with(FULL_WIDTH_ZERO.substr(0, 2)) && third >= 0x90 && third <= 0x99) {
-            plain += static_cast<char>('0' + (third - 0x90));
-            typed.remove_prefix(3);
-        } else if (typed.starts_with(IDEOGRAPHIC_SPACE)) {
-            plain += ' ';
-            typed.remove_prefix(3);
-        } else {
-            plain += typed.front();
-            typed.remove_prefix(1);
-        }
-    }
-    return plain;
-}
-
 // The reasons, each in both languages: Japanese first, English (ASCII only).
 struct Reason {
     const char* japanese;
@@ -134,7 +113,7 @@ ShortestAnswer refused(const Reason& reason, Language language) {
 
 ShortestAnswer shortestAnswer(const std::optional<std::string>& row, Language language) {
     if (!row) return refused(NO_ROW, language);
-    const TypedRow typed = TYPED_ROW(plainDigits(*row));
+    const TypedRow typed = typedRow(*row);
     switch (typed.mistake) {
     case RowMistake::None:
         break;
@@ -143,7 +122,7 @@ ShortestAnswer shortestAnswer(const std::optional<std::string>& row, Language la
     case RowMistake::NotADigitOrBlank:
         return refused(NOT_DIGITS, language);
     }
-    const ShortestWay way = SHORTEST_WAY(typed.board);
+    const ShortestWay way = shortestWay(typed.board);
     switch (way.refusal) {
     case Refusal::None:
         break;

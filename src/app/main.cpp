@@ -4,7 +4,6 @@
 #include "app/identity.h"
 #include "app/language.h"
 #include "app/main_program.h"
-#include "app/session.h"
 #include "app/translations.h"
 #include "window/mainform.h"
 
@@ -42,13 +41,5 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgv);
     torvelo::identifyTheGame();
     torvelo::useJapaneseQtTexts();
-    // Logout, shutdown and a lost display close every window, as the player can.
-    torvelo::SessionEnd sessionEnd([] { QApplication::closeAllWindows(); });
-    return torvelo::MAIN([] {
-        std::unique_ptr<torvelo::MAINFORM> form = torvelo::MAINFORM::open();
-        // The window opened with the built-in icon; the theme's, where the
-        // desktop has one, comes once the window is on the screen.
-        torvelo::useThemedIcon();
-        return form;
-    });
+    return torvelo::MAIN(torvelo::openGameWindow);
 }

@@ -1,13 +1,28 @@
 #include "app/main_program.h"
 
+#include "app/identity.h"
+#include "app/session.h"
+#include "engine/clock.h"
 #include "engine/game.h"
-#include "text/clock.h"
 #include "window/boxes.h"
 #include "window/mainform.h"
 
+#include <QApplication>
 #include <new>
 
 namespace torvelo {
+
+std::unique_ptr<MAINFORM> openGameWindow() {
+    // Logout, shutdown and a lost display close the window, as the player can;
+    // watched from before the window opens, so that none of them is missed.
+    auto session = std::make_unique<SessionEnd>([] { QApplication::closeAllWindows(); });
+    std::unique_ptr<MAINFORM> form = MAINFORM::open();
+    session.release()->setParent(form.get());
+    // The window opened with the built-in icon; the theme's, where the
+    // desktop has one, comes once the window is on the screen.
+    useThemedIcon();
+    return form;
+}
 
 int MAIN(const WindowOpener& openWindow) {
     std::unique_ptr<MAINFORM> form;
@@ -22,10 +37,10 @@ int MAIN(const WindowOpener& openWindow) {
     form->connectGame(game);
 
     try {
-        game.START_UP();
+        game.startUp();
         for (;;) {
             form->WAIT_EVENT();
-            game.DISPATCH_EVENT();
+            game.dispatchEvent();
         }
     } catch (const GameEnded& ending) {
         if (ending.reason() == GameEnded::Reason::Interrupted) showInterruptedBox(form.get());

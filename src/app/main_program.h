@@ -12,6 +12,10 @@ class MAINFORM;
 // stand-in for a test. Throws WindowNotOpened.
 using WindowOpener = std::function<std::unique_ptr<MAINFORM>()>;
 
+// The game's window as the player gets it: the session's end watched, the
+// window opened, and the icon theme's icon on it where the desktop has one.
+std::unique_ptr<MAINFORM> openGameWindow();
+
 // Opens the window, runs the start-up sequence and the main loop, shows the
 // box the game's ending calls for and returns the exit status: 0 for a close
 // or an interruption, 1 for a fatal error, memory running out, or a window

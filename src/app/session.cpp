@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "window/window_not_opened.h"
+
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -10,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <stdexcept>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -31,10 +32,13 @@ void onSessionSignal(int) {
     errno = saved;
 }
 
+// A system that cannot give the game a pipe (every file descriptor taken) is
+// in trouble: the game does not start, as when its drawing surface cannot be
+// made, rather than run deaf to a shutdown.
 void openSignalPipe() {
     if (signalPipe[0] != -1) return;
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error("no pipe for the session's signals");
+        throw WindowNotOpened(WindowNotOpened::Reason::SystemTrouble);
 }
 
 void handleSignals(void (*handler)(int)) {
@@ -59,7 +63,8 @@ void exitOnLostDisplay() {
 
 } // namespace
 
-SessionEnd::SessionEnd(std::function<void()> end) : end_(std::move(end)) {
+SessionEnd::SessionEnd(std::function<void()> end, QObject* parent)
+    : QObject(parent), end_(std::move(end)) {
     openSignalPipe();
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::onSignal);
@@ -78,6 +83,13 @@ SessionEnd::~SessionEnd() {
     // The connection is closed with the application, after this.
     watchedConnection.store(nullptr);
     handleSignals(SIG_DFL);
+    // Released with the window it watched; the handler that wrote into it is
+    // gone.
+    delete notifier_;
+    for (int& end : signalPipe) {
+        close(end);
+        end = -1;
+    }
 }
 
 void SessionEnd::onSignal() {

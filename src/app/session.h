@@ -14,8 +14,9 @@ class SessionEnd final : public QObject {
     Q_OBJECT
   public:
     // From now on, `end` runs inside Qt's event processing whenever the
-    // session asks the game to end. Needs the application object.
-    explicit SessionEnd(std::function<void()> end);
+    // session asks the game to end. Needs the application object. Throws
+    // WindowNotOpened where the system cannot give it a pipe for the signals.
+    explicit SessionEnd(std::function<void()> end, QObject* parent = nullptr);
     // Back to the default handling of the signals and of a lost display.
     ~SessionEnd() override;
 

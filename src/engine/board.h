@@ -44,7 +44,7 @@ inline constexpr int NO_PREV_OP = 6;
 // Whether the problem generator refuses draw r after the steps last and,
 // before it, prev: r would undo the last step, or r, last, r would do what
 // last alone does because r and last reverse windows that share no cell.
-inline constexpr bool REFUSED(int r, int last, int prev) {
+inline constexpr bool drawRefused(int r, int last, int prev) {
     if (r == last) return true;
     if (r != prev) return false;
     return (r == 1 && last == 3) || (r == 1 && last == 4) || (r == 2 && last == 4) ||

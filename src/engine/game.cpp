@@ -1,6 +1,7 @@
-// Game, in the order a game lives: start-up and the main loop's dispatch, the
-// handlers' way in and the five operations, a new problem and its scramble, the
-// bookkeeping of a move, the solved check, retry, the answer and the count.
+// Game, in the order a game lives: start-up and the main loop's dispatch, a new
+// problem and its scramble, the bookkeeping of a move, the solved check, retry,
+// the answer and the count. The five operations are one table look-up each,
+// in game.h.
 #include "engine/game.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ constexpr std::uint64_t STEPS_BETWEEN_LOOKS = 4096;
 
 } // namespace
 
-void Game::START_UP() {
+void Game::startUp() {
     controls_.DRAW_DIAGRAM();
-    ORDER_BOARD();
+    orderBoard();
     SCRAMBLE_COUNT = FIRST_SCRAMBLE_COUNT;
     controls_.setText(control::COUNT_BOX, NUMBER_TEXT(SCRAMBLE_COUNT));
     // Returns at once: the setting above queued the count box's change event.
@@ -36,14 +37,14 @@ void Game::START_UP() {
     NEW_PROBLEM();
 }
 
-void Game::DISPATCH_EVENT() {
+void Game::dispatchEvent() {
     const float c = EVENT_CODE;
     // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
     // more", not "9", so that a code beyond the table reads the count box,
     // which changes nothing on the board, instead of falling through to
     // RECORD_MOVE and logging a move nobody made.
     if (c >= code(Event::CountEdited)) {
-        READ_SCRAMBLE_COUNT();
+        readScrambleCount();
         return; // an edit is no move: no solved check
     }
     if (c == code(Event::NewProblemAsked)) {
@@ -58,69 +59,19 @@ void Game::DISPATCH_EVENT() {
     CHECK_SOLVED();
 }
 
-void Game::OPERATION_ON(int n) {
-    OP(n);
-    EVENT_CODE = static_cast<float>(n);
-}
-
-void Game::EVENT_ON(Event event) {
-    EVENT_CODE = code(event);
-}
-
-void Game::OP_F1() {
-    applyOperation(BOARD, 1);
-}
-void Game::OP_F2() {
-    applyOperation(BOARD, 2);
-}
-void Game::OP_F3() {
-    applyOperation(BOARD, 3);
-}
-void Game::OP_F4() {
-    applyOperation(BOARD, 4);
-}
-void Game::OP_F5() {
-    applyOperation(BOARD, 5);
-}
-
-// A button's operation goes through the routine of its name, so that what
-// BUTTON3_ON does to the board is OP_F3 and nothing else; at the pace of a
-// player's presses the branch costs nothing. The scramble, millions of steps
-// by a random number, looks the exchanges up in the table instead (scramble()
-// says why).
-void Game::OP(int n) {
-    switch (n) {
-    case 1:
-        OP_F1();
-        break;
-    case 2:
-        OP_F2();
-        break;
-    case 3:
-        OP_F3();
-        break;
-    case 4:
-        OP_F4();
-        break;
-    case 5:
-        OP_F5();
-        break;
-    }
-}
-
-void Game::ORDER_BOARD() {
+void Game::orderBoard() {
     for (int i = 1; i <= 9; ++i)
-        BOARD[static_cast<std::size_t>(i)] = CELL(i);
+        BOARD[static_cast<std::size_t>(i)] = toCell(i);
 }
 
 void Game::NEW_PROBLEM() {
     problemMade_ = false;
     do {
-        HISTORY_ROWS.fill(BLANKS(BLANK_ROW_WIDTH));
+        historyRows_.fill(BLANKS(BLANK_ROW_WIDTH));
         showHistory();
         MOVE_COUNT = 0;
         controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(0));
-        ORDER_BOARD();
+        orderBoard();
         ANSWER_LOG.clear();
         controls_.setText(control::ANSWER, ANSWER_LOG);
         MOVE_LOG.clear();
@@ -130,14 +81,14 @@ void Game::NEW_PROBLEM() {
         scramble();
         MAKE_ROW_TEXT();
     } while (boardIsOrdered()); // a problem is never the ordered row
-    HISTORY_ROWS.back() = ROW_TEXT;
+    historyRows_.back() = ROW_TEXT;
     controls_.setText(control::CURRENT_ROW, ROW_TEXT);
     START_BOARD = BOARD;
     EVENT_CODE = code(Event::None);
     problemMade_ = true;
 }
 
-std::uint64_t SCRAMBLE_STEPS(float count) {
+std::uint64_t scrambleSteps(float count) {
     if (!(count >= 2))
         return 1; // zero, negatives and fractions below 2: the first step always runs
     // A float counter stops counting at 2^24 and the scramble would never end;
@@ -159,7 +110,7 @@ std::uint64_t SCRAMBLE_STEPS(float count) {
 // and reversed once at the end, since putting each digit in front would copy
 // the whole text at every step.
 void Game::scramble() {
-    const std::uint64_t steps = SCRAMBLE_STEPS(SCRAMBLE_COUNT);
+    const std::uint64_t steps = scrambleSteps(SCRAMBLE_COUNT);
     int last = static_cast<int>(LAST_OP);
     int prev = static_cast<int>(PREV_OP);
     Text inStepOrder;
@@ -168,14 +119,14 @@ void Game::scramble() {
     // The source's state in a local, where the compiler keeps it in a register
     // across the clock's virtual call; written back whenever the window may
     // look, and at the end.
-    Random random = RANDOM;
+    Random random = random_;
     auto lastTurn = std::chrono::steady_clock::now();
     for (std::uint64_t done = 0; done < steps;) {
         int r = 0;
         do {
             random.SEED_RANDOM(clock_.now().seconds);
             r = 1 + static_cast<int>(static_cast<double>(random.NEXT_RANDOM()) * 5);
-        } while (REFUSED(r, last, prev));
+        } while (drawRefused(r, last, prev));
         // The exchanges of operation r, from the table OP_F1 to OP_F5 apply.
         // Calling the routines themselves by r here would cost a third of the
         // step: r is random, so the branch to the routine is mispredicted
@@ -188,12 +139,12 @@ void Game::scramble() {
 
         if (done % STEPS_BETWEEN_LOOKS == 0 &&
             std::chrono::steady_clock::now() - lastTurn >= RESPONSIVE_INTERVAL) {
-            RANDOM = random;
+            random_ = random;
             controls_.keepResponsive();
             lastTurn = std::chrono::steady_clock::now();
         }
     }
-    RANDOM = random;
+    random_ = random;
     LAST_OP = static_cast<float>(last);
     PREV_OP = static_cast<float>(prev);
     std::reverse(inStepOrder.begin(), inStepOrder.end());
@@ -210,20 +161,20 @@ void Game::MAKE_ROW_TEXT() {
 }
 
 void Game::showHistory() {
-    for (std::size_t row = 0; row < HISTORY_ROWS.size(); ++row)
-        controls_.setText(control::HISTORY_ROWS[row], HISTORY_ROWS[row]);
+    for (std::size_t row = 0; row < historyRows_.size(); ++row)
+        controls_.setText(control::HISTORY_ROWS[row], historyRows_[row]);
 }
 
 void Game::RECORD_MOVE() {
     MOVE_LOG += RIGHT_TEXT(NUMBER_TEXT(EVENT_CODE), 1);
     // The oldest row drops out, each other moves up unchanged, and the newest
     // shows the board after the move.
-    for (std::size_t row = 0; row + 1 < HISTORY_ROWS.size(); ++row)
-        HISTORY_ROWS[row] = std::move(HISTORY_ROWS[row + 1]);
+    for (std::size_t row = 0; row + 1 < historyRows_.size(); ++row)
+        historyRows_[row] = std::move(historyRows_[row + 1]);
     MAKE_ROW_TEXT();
-    HISTORY_ROWS.back() = ROW_TEXT;
+    historyRows_.back() = ROW_TEXT;
     showHistory();
-    MOVE_COUNT = SINGLE(static_cast<double>(MOVE_COUNT) + 1);
+    MOVE_COUNT = toSingle(static_cast<double>(MOVE_COUNT) + 1);
     controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(MOVE_COUNT));
     controls_.setText(control::OPERATION_ORDER, MOVE_LOG);
     EVENT_CODE = code(Event::None);
@@ -245,9 +196,9 @@ void Game::CHECK_SOLVED() {
 void Game::RETRY() {
     BOARD = START_BOARD;
     // Retry leaves the older rows empty, where a new problem leaves blanks.
-    HISTORY_ROWS.fill(Text());
+    historyRows_.fill(Text());
     MAKE_ROW_TEXT();
-    HISTORY_ROWS.back() = ROW_TEXT;
+    historyRows_.back() = ROW_TEXT;
     showHistory();
     MOVE_COUNT = 0;
     controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(0));
@@ -261,8 +212,8 @@ void Game::SHOW_ANSWER() {
     EVENT_CODE = code(Event::None);
 }
 
-void Game::READ_SCRAMBLE_COUNT() {
-    SCRAMBLE_COUNT = SINGLE(TEXT_NUMBER(controls_.text(control::COUNT_BOX)));
+void Game::readScrambleCount() {
+    SCRAMBLE_COUNT = toSingle(TEXT_NUMBER(controls_.text(control::COUNT_BOX)));
 }
 
 } // namespace torvelo

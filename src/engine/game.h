@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/board.h"
+#include "engine/clock.h"
 #include "engine/controls.h"
-#include "text/clock.h"
-#include "text/random.h"
+#include "engine/random.h"
 #include "text/text.h"
 
 #include <array>
@@ -45,43 +45,36 @@ inline constexpr std::uint64_t LARGEST_SCRAMBLE = std::uint64_t(1) << 26;
 
 // How many accepted steps a scramble performs for a count: floor(count), at
 // least one and at most LARGEST_SCRAMBLE.
-std::uint64_t SCRAMBLE_STEPS(float count);
+std::uint64_t scrambleSteps(float count);
 
 class Game {
   public:
     // The pseudo-random source starts from RANDOM_STATE 204, as every game
     // does; a test may hand it another state.
     Game(Controls& controls, Clock& clock, Random random = {})
-        : RANDOM(random), controls_(controls), clock_(clock) {}
+        : random_(random), controls_(controls), clock_(clock) {}
 
     // MAIN's start-up sequence: the diagram, the ordered row, the first count
     // in the count box, the wait that its change event ends, the first problem.
-    void START_UP();
+    void startUp();
 
     // The main loop's work for one event, once WAIT_EVENT has run its handler:
     // read EVENT_CODE and call the routine for it, then the solved check.
-    void DISPATCH_EVENT();
+    void dispatchEvent();
 
-    // The handlers' way in. BUTTON1_ON to BUTTON5_ON apply operation n to the
-    // board, through OP_F1 to OP_F5, and report it; the other handlers only
-    // report their event.
-    void OPERATION_ON(int n);
-    void EVENT_ON(Event event);
+    // What a handler does besides its operation: it tells the main loop its
+    // event through EVENT_CODE.
+    void setEventCode(Event event) { EVENT_CODE = code(event); }
 
     // The exchanges of one row of OPERATION_EXCHANGES on BOARD, and nothing
-    // else: no display, no EVENT_CODE.
-    void OP_F1();
-    void OP_F2();
-    void OP_F3();
-    void OP_F4();
-    void OP_F5();
+    // else: no display, no EVENT_CODE. BUTTON1_ON to BUTTON5_ON apply them.
+    void OP_F1() { applyOperation(BOARD, 1); }
+    void OP_F2() { applyOperation(BOARD, 2); }
+    void OP_F3() { applyOperation(BOARD, 3); }
+    void OP_F4() { applyOperation(BOARD, 4); }
+    void OP_F5() { applyOperation(BOARD, 5); }
 
     void NEW_PROBLEM();
-    void MAKE_ROW_TEXT();
-    void RECORD_MOVE();
-    void CHECK_SOLVED();
-    void RETRY();
-    void SHOW_ANSWER();
 
     // The state, for reading.
     const Board& board() const { return BOARD; }
@@ -95,16 +88,19 @@ class Game {
     // Whether the board holds a problem: not before the first one is made, nor
     // while NEW_PROBLEM scrambles (its keepResponsive lets the window run).
     bool hasProblem() const { return problemMade_; }
-    std::uint32_t randomState() const { return RANDOM.RANDOM_STATE; }
+    std::uint32_t randomState() const { return random_.RANDOM_STATE; }
 
     // BOARD[i] = i: the ordered row.
-    void ORDER_BOARD();
+    void orderBoard();
 
   private:
-    // Operation n (1 to 5) through its routine, OP_F1 to OP_F5.
-    void OP(int n);
+    void MAKE_ROW_TEXT();
+    void RECORD_MOVE();
+    void CHECK_SOLVED();
+    void RETRY();
+    void SHOW_ANSWER();
     // SCRAMBLE_COUNT from the text of the count box.
-    void READ_SCRAMBLE_COUNT();
+    void readScrambleCount();
     void scramble();
     // The history rows as they are kept, onto the labels.
     void showHistory();
@@ -120,8 +116,8 @@ class Game {
     Text ANSWER_LOG;
     Text ROW_TEXT;
     // The last five arrangements, oldest first, as the labels show them.
-    std::array<Text, 5> HISTORY_ROWS;
-    Random RANDOM;
+    std::array<Text, 5> historyRows_;
+    Random random_;
     bool problemMade_ = false;
 
     Controls& controls_;

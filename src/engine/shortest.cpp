@@ -1,5 +1,7 @@
 #include "engine/shortest.h"
 
+#include "engine/distance_table.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -202,7 +204,7 @@ const DistanceTable& distanceTable() {
 
 } // namespace
 
-ShortestWay SHORTEST_WAY(const Board& board) {
+ShortestWay shortestWay(const Board& board) {
     if (!isPermutation(board)) return {{}, Refusal::NotAPermutation};
     // An odd row would be read as the even row with its last two cells
     // exchanged, and answered wrongly.
@@ -230,20 +232,6 @@ ShortestWay SHORTEST_WAY(const Board& board) {
         --distance;
     }
     return way;
-}
-
-TypedRow TYPED_ROW(std::string_view typed) {
-    TypedRow row;
-    std::size_t digits = 0;
-    for (const char c : typed) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') return {{}, RowMistake::NotADigitOrBlank};
-        // Digits past the ninth are counted, not kept, so that ten digits are
-        // refused rather than cut to nine.
-        if (++digits <= 9) row.board[digits] = static_cast<std::int16_t>(c - '0');
-    }
-    if (digits != 9) return {{}, RowMistake::WrongDigitCount};
-    return row;
 }
 
 DistanceTableFacts distanceTableFacts() {

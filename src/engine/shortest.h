@@ -12,10 +12,6 @@
 #include "engine/board.h"
 #include "text/text.h"
 
-#include <cstddef>
-#include <functional>
-#include <string_view>
-
 namespace torvelo {
 
 // Why a row gets no shortest way.
@@ -38,37 +34,6 @@ struct ShortestWay {
 };
 
 // The shortest way from cells 1 to 9 of a board to 1 2 3 4 5 6 7 8 9.
-ShortestWay SHORTEST_WAY(const Board& board);
-
-// Why a typed row is no row.
-enum class RowMistake {
-    None,
-    // Fewer or more than nine digits.
-    WrongDigitCount,
-    // A character that is neither a digit nor a blank: a letter, a comma, a
-    // full-width digit (the command line reads those as digits before it asks).
-    NotADigitOrBlank,
-};
-
-struct TypedRow {
-    Board board{};
-    RowMistake mistake = RowMistake::None;
-};
-
-// A row as a player types it on a command line: nine digits, with or without
-// blanks around them, "321576498" or "3 2 1 5 7 6 4 9 8". Each digit becomes a
-// cell as it is, 0 too: whether the digits make a row that has a way home is
-// SHORTEST_WAY's to say, so that each mistake has one reason only.
-TypedRow TYPED_ROW(std::string_view typed);
-
-// What the table holds, for the tests and the benchmark to read. The first two
-// build the table if nobody has asked yet; distanceTableBuilt never does.
-struct DistanceTableFacts {
-    std::size_t rows = 0; // the rows the search reached
-    int greatestDistance = 0;
-};
-DistanceTableFacts distanceTableFacts();
-void forEachTabledRow(const std::function<void(const Board& row, int distance)>& visit);
-bool distanceTableBuilt();
+ShortestWay shortestWay(const Board& board);
 
 } // namespace torvelo

@@ -1,3 +1,4 @@
+#include "text/seed_rules.h"
 #include "text/text.h"
 
 #include <charconv>
@@ -223,7 +224,7 @@ double TEXT_NUMBER(std::string_view t) {
     return s.negative ? -value : value;
 }
 
-float SINGLE(double x) {
+float toSingle(double x) {
     // Rounding to nearest gives infinity from 2^128 - 2^103 on, half an ulp
     // above the largest float: 3.4028235E+38 still fits, 3.4028236E+38 does not.
     const float single = static_cast<float>(x);
@@ -231,7 +232,7 @@ float SINGLE(double x) {
     return single;
 }
 
-std::int16_t CELL(double x) {
+std::int16_t toCell(double x) {
     const double whole = std::nearbyint(x);
     if (!(whole >= -32768 && whole <= 32767)) throw FatalError(FatalError::Overflow);
     return static_cast<std::int16_t>(whole);

@@ -1,4 +1,7 @@
+#include "text/seed_rules.h"
 #include "text/text.h"
+
+#include <cstdio>
 
 namespace torvelo {
 
@@ -30,6 +33,13 @@ Text MID_TEXT(std::string_view t, std::int64_t p, std::int64_t n) {
 Text CHAR_TEXT(std::int64_t c) {
     if (c < 0 || c > 255) throw FatalError(FatalError::IllegalArgument);
     return Text(1, static_cast<char>(static_cast<unsigned char>(c)));
+}
+
+Text TIME_TEXT(int hours, int minutes, int seconds) {
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", static_cast<unsigned>(hours),
+                                static_cast<unsigned>(minutes), static_cast<unsigned>(seconds));
+    return Text(buf, static_cast<std::size_t>(n));
 }
 
 } // namespace torvelo

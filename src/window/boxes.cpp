@@ -1,6 +1,5 @@
 #include "window/boxes.h"
 
-#include "engine/shortest.h"
 #include "window/layout.h"
 
 #include <QApplication>
@@ -119,29 +118,6 @@ void showWindowNotOpenedBox(WindowNotOpened::Reason reason) {
         break;
     }
     showBox(nullptr, text, QString());
-}
-
-QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength) {
-    const Text way = SHORTEST_WAY(board).operations;
-    QString text;
-    if (way.empty()) {
-        text = QStringLiteral("今の並びは、すでにそろっています。");
-    } else {
-        // A blank between the digits, so that a screen reader speaks them one
-        // by one rather than as a number.
-        QString digits;
-        for (const char op : way)
-            digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
-        text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
-                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
-                   .arg(way.size())
-                   .arg(digits);
-    }
-    // A sentence a line: the box would otherwise break the line inside a word.
-    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。\n"
-                                 "「解答」に表示される操作は%2手です。")
-                      .arg(SHORTEST_WAY(start).operations.size())
-                      .arg(answerLength);
 }
 
 void showShortestWayBox(QWidget* parent, const QString& text) {

@@ -10,7 +10,7 @@ namespace torvelo {
 // Each operation gets two U-shaped brackets level with its button, both from
 // y = 55 + 45n: the inner pair (its first exchange) 20 pixels deep, the outer
 // pair 35. A bracket is its left side, its right side, then its bottom.
-std::array<QLine, 30> DIAGRAM_LINES() {
+std::array<QLine, 30> diagramLines() {
     std::array<QLine, 30> lines;
     std::size_t next = 0;
     for (int n = 1; n <= 5; ++n) {

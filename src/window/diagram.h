@@ -9,6 +9,6 @@ namespace torvelo {
 
 // The 30 lines in drawing order, in client-area pixels, both end points
 // belonging to the line.
-std::array<QLine, 30> DIAGRAM_LINES();
+std::array<QLine, 30> diagramLines();
 
 } // namespace torvelo

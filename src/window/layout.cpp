@@ -30,10 +30,8 @@ constexpr const char* pGothic = "ＭＳ Ｐゴシック";
 constexpr const char* gothic = "ＭＳ ゴシック";
 constexpr const char* heisei = "ＤＨＰ平成ゴシックW5";
 
-} // namespace
-
 // clang-format off
-const std::array<ControlSpec, CONTROL_COUNT> LAYOUT{{
+constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     // The heading TEXT1 had no row of its own; it fills the gap left of TEXT3
     // and above the ruler with the game's title, like the other black labels.
     {"TEXT1",   label,  44,  11, 330, 44, "Torvelo",            pGothic, 16, black,   white,  left,       true,  ""},
@@ -60,5 +58,16 @@ const std::array<ControlSpec, CONTROL_COUNT> LAYOUT{{
     {"TEXT5",   label,  132, 429, 484, 22, " ",                 gothic,  14, red,     white,  left,       true,  "問題を作ったときの並びから解く操作の番号"},
 }};
 // clang-format on
+
+constexpr bool namedInCreationOrder() {
+    for (std::size_t i = 0; i < CONTROL_COUNT; ++i)
+        if (TABLE[i].name != CONTROL_NAMES[i]) return false;
+    return true;
+}
+static_assert(namedInCreationOrder(), "the layout's rows follow CONTROL_NAMES");
+
+} // namespace
+
+const std::array<ControlSpec, CONTROL_COUNT> LAYOUT = TABLE;
 
 } // namespace torvelo

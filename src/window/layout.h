@@ -2,6 +2,8 @@
 // keyboard focus order.
 #pragma once
 
+#include "engine/controls.h"
+
 #include <QRgb>
 #include <Qt>
 #include <array>
@@ -45,8 +47,6 @@ inline constexpr int GRID_ROWS = 26;
 inline constexpr int cellColumn(int k) {
     return 136 + 22 * k;
 }
-
-inline constexpr std::size_t CONTROL_COUNT = 22;
 
 // The buttons of operations F1 to F5, in that order.
 inline constexpr std::array<std::string_view, 5> OPERATION_BUTTONS = {

@@ -1,25 +1,22 @@
 #include "window/mainform.h"
 
 #include "engine/game.h"
-#include "window/boxes.h"
-#include "window/copy_menu.h"
 #include "window/cp932.h"
 #include "window/diagram.h"
 #include "window/fonts.h"
+#include "window/keys.h"
+#include "window/menus.h"
+#include "window/placement.h"
+#include "window/platform.h"
 #include "window/widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -88,11 +85,6 @@ void setColours(QWidget* widget, const ControlSpec& spec) {
     widget->setPalette(palette);
 }
 
-// Qt's Wayland plugins ("wayland", "wayland-egl") lack what its X plugin has.
-bool onWayland() {
-    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-}
-
 } // namespace
 
 // No maximise: the window may never be larger than its grid, and the window
@@ -119,16 +111,22 @@ MAINFORM::MAINFORM()
     setPalette(palette);
     setAutoFillBackground(true);
     textLayer_ = QStringList(GRID_ROWS, QString(GRID_COLUMNS, u' '));
-
-    move(WINDOW_X, WINDOW_Y);
-    resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    placement_ = new Placement(this);
 
     // Creation order is focus order.
     for (std::size_t i = 0; i < LAYOUT.size(); ++i)
         build(members_[i], LAYOUT[i]);
+
+    KeyTargets keys;
+    keys.window = this;
     for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i)
-        operationButtons_[i] = find(OPERATION_BUTTONS[i])->button;
+        keys.operationButtons[i] = find(OPERATION_BUTTONS[i])->button;
+    keys.openMenu = [this](QWidget* focused) { menus_->openFor(focused); };
+    keys.interrupt = [this] { interrupted_ = true; };
+    keys_ = new Keys(std::move(keys), this);
+    for (const Member& member : members_)
+        if (!member.label) keys_->watch(member.widget);
+    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_}, this);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
     // made, in the font it inherits; inheriting this face would load one more
@@ -137,6 +135,11 @@ MAINFORM::MAINFORM()
 }
 
 MAINFORM::~MAINFORM() = default;
+
+void MAINFORM::connectGame(Game& game) {
+    game_ = &game;
+    menus_->connectGame(game);
+}
 
 std::unique_ptr<MAINFORM> MAINFORM::open() {
     std::unique_ptr<MAINFORM> form;
@@ -161,22 +164,11 @@ std::unique_ptr<MAINFORM> MAINFORM::open() {
     // session) nobody does, and Tab and Ctrl+C would do nothing until the
     // player clicked. Qt asks the manager, or sets the X input focus itself.
     form->activateWindow();
-    form->holdClientAreaOnWayland();
+    form->placement_->windowShown();
     // Painted before the start-up steps run; a close made now is honoured by
     // the first wait.
     QCoreApplication::processEvents();
     return form;
-}
-
-void MAINFORM::holdClientAreaOnWayland() {
-    if (!onWayland()) return;
-    // Qt's Wayland plugin draws the title bar itself but hands the compositor
-    // the size limit of the client area alone, as the limit of the whole
-    // window; a compositor that enforces it (mutter) then shrinks the client
-    // area by the bar. The limit it is handed must include the bar.
-    const QMargins bar = windowHandle()->frameMargins();
-    setMaximumSize(CLIENT_WIDTH + bar.left() + bar.right(),
-                   CLIENT_HEIGHT + bar.top() + bar.bottom());
 }
 
 void MAINFORM::build(Member& member, const ControlSpec& spec) {
@@ -199,7 +191,7 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
         button->setAutoDefault(false);
         button->setDefault(false);
         // A right click on a button opens no menu, not even the window's; the
-        // keys open the window's (openMenuByKey).
+        // Menu key and Shift+F10 open the window's (Keys).
         button->setContextMenuPolicy(Qt::PreventContextMenu);
         member.button = button;
         widget = button;
@@ -214,7 +206,6 @@ void MAINFORM::build(Member& member, const ControlSpec& spec) {
     }
     }
     member.widget = widget;
-    if (!member.label) widget->installEventFilter(this);
     widget->setObjectName(
         QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     // Screen readers read a control's text as its name, and this as what it is for.
@@ -338,7 +329,7 @@ void MAINFORM::WAIT_EVENT() {
 
 void MAINFORM::DRAW_DIAGRAM() {
     // The window's drawing colour, black.
-    for (const QLine& line : DIAGRAM_LINES())
+    for (const QLine& line : diagramLines())
         surface_.drawLine(line, QColor(0, 0, 0));
     repaint(); // onto the screen at once, not at the next paint
 }
@@ -359,83 +350,41 @@ Game& MAINFORM::game() {
 }
 
 void MAINFORM::BUTTON1_ON() {
-    game().OPERATION_ON(1);
+    game().OP_F1();
+    game().setEventCode(Event::OperationF1);
 }
 void MAINFORM::BUTTON2_ON() {
-    game().OPERATION_ON(2);
+    game().OP_F2();
+    game().setEventCode(Event::OperationF2);
 }
 void MAINFORM::BUTTON3_ON() {
-    game().OPERATION_ON(3);
+    game().OP_F3();
+    game().setEventCode(Event::OperationF3);
 }
 void MAINFORM::BUTTON4_ON() {
-    game().OPERATION_ON(4);
+    game().OP_F4();
+    game().setEventCode(Event::OperationF4);
 }
 void MAINFORM::BUTTON5_ON() {
-    game().OPERATION_ON(5);
+    game().OP_F5();
+    game().setEventCode(Event::OperationF5);
 }
 void MAINFORM::BUTTON6_ON() {
-    game().EVENT_ON(Event::NewProblemAsked);
+    game().setEventCode(Event::NewProblemAsked);
 }
 void MAINFORM::BUTTON7_ON() {
-    game().EVENT_ON(Event::AnswerAsked);
+    game().setEventCode(Event::AnswerAsked);
 }
 void MAINFORM::BUTTON8_ON() {
-    game().EVENT_ON(Event::RetryAsked);
+    game().setEventCode(Event::RetryAsked);
 }
 void MAINFORM::EDIT1_CHANGE() {
-    game().EVENT_ON(Event::CountEdited);
+    game().setEventCode(Event::CountEdited);
 }
 
 void MAINFORM::closeEvent(QCloseEvent* event) {
     // Never refused: the close ends the game once Qt has returned to us.
     closed_ = true;
-    event->accept();
-}
-
-bool MAINFORM::pressOperationKey(QKeyEvent* event) {
-    // Plain F1 to F5 only: with a modifier the key is the desktop's (Alt+F4).
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    if (modifiers != Qt::NoModifier || key < Qt::Key_F1 || key > Qt::Key_F5) return false;
-    QPushButton* button = operationButtons_[static_cast<std::size_t>(key - Qt::Key_F1)];
-    if (event->type() == QEvent::KeyPress) {
-        // A click queues the event just as the mouse's does; each press the
-        // platform's key repeat sends is one more.
-        button->click();
-        button->setDown(true); // shown pressed while the key is held
-    } else if (!event->isAutoRepeat()) {
-        button->setDown(false);
-    }
-    event->accept();
-    return true;
-}
-
-void MAINFORM::keyPressEvent(QKeyEvent* event) {
-    if (pressOperationKey(event)) return;
-    // Only the window's own keys: a button passes on what it does not handle.
-    if (hasFocus() && openMenuByKey(this, event)) {
-        event->accept();
-        return;
-    }
-    // Ctrl+C interrupts only while the window itself has the focus; a control
-    // that passes the key on (a button) does not count.
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (hasFocus() && event->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
-        !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
-        interrupted_ = true;
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void MAINFORM::keyReleaseEvent(QKeyEvent* event) {
-    if (!pressOperationKey(event)) QWidget::keyReleaseEvent(event);
-}
-
-void MAINFORM::mousePressEvent(QMouseEvent* event) {
-    // Labels pass their clicks on to here, so a click on a label counts too.
-    if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
     event->accept();
 }
 
@@ -445,126 +394,6 @@ void MAINFORM::paintEvent(QPaintEvent*) {
     surface_.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), surface_.image());
-}
-
-// The window's menu: on X11 the window manager owns the system menu, so the
-// entries it would carry are here. A right click opens it on the free area and
-// on labels; the count box keeps its own editing menu, with the shortest way
-// added, and a right click on a button opens nothing.
-void MAINFORM::contextMenuEvent(QContextMenuEvent* event) {
-    // The keys' own presses open the menu (openMenuByKey): Qt's X11 plugin
-    // sends this event for the Menu key just before the press, and for
-    // Shift+F10 not at all.
-    if (event->reason() == QContextMenuEvent::Keyboard) return;
-    openWindowMenu(event->globalPos());
-}
-
-// The Menu key and Shift+F10 open the menu of whatever has the focus, as a
-// right click would, so that a player without a mouse reaches it: a button's
-// is the window's, the count box's its own.
-bool MAINFORM::openMenuByKey(QWidget* focused, const QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool menuKey = event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
-    const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
-    if (event->type() != QEvent::KeyPress || !(menuKey || shiftF10)) return false;
-    // Below the control, or at the top left of the window itself, where a
-    // system menu opens.
-    const QPoint at = focused == this ? QPoint(0, 0) : focused->rect().bottomLeft();
-    if (focused == find(control::COUNT_BOX)->widget)
-        openEditMenu(focused->mapToGlobal(at));
-    else
-        openWindowMenu(focused->mapToGlobal(at));
-    return true;
-}
-
-void MAINFORM::openWindowMenu(const QPoint& at) {
-    QMenu menu(this);
-    // The picture is the surface at one pixel per logical pixel, 640 x 468,
-    // whatever the desktop's scale.
-    addCopyMenu(menu, textLayer_, surface_.imageAt(1));
-    addShortestWayAndRun(menu, at);
-}
-
-void MAINFORM::openEditMenu(const QPoint& at) {
-    const std::unique_ptr<QMenu> menu(find(control::COUNT_BOX)->edit->createStandardContextMenu());
-    addShortestWayAndRun(*menu, at);
-}
-
-// The entry reads the game and writes nothing: no control, no event, no
-// count. While a problem is being made the board is no problem yet.
-void MAINFORM::addShortestWayAndRun(QMenu& menu, const QPoint& at) {
-    menu.addSeparator();
-    QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
-    shortest->setEnabled(game_ && game_->hasProblem());
-    bool chosen = false;
-    connect(shortest, &QAction::triggered, this, [&chosen] { chosen = true; });
-    menu.exec(at);
-    // Shown once the menu has closed, not from inside it.
-    if (chosen && game_)
-        showShortestWayBox(
-            this, shortestWayText(game_->board(), game_->startBoard(), game_->answerLog().size()));
-}
-
-bool MAINFORM::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) controlPressed_.start();
-    if (event->type() == QEvent::ContextMenu) {
-        const auto* request = static_cast<QContextMenuEvent*>(event);
-        if (request->reason() == QContextMenuEvent::Keyboard) return true; // see openMenuByKey
-        if (watched == find(control::COUNT_BOX)->widget) {
-            openEditMenu(request->globalPos());
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress &&
-        openMenuByKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
-        return true;
-    // The buttons are labelled Ｆ１ to Ｆ５, so the keys press them, from
-    // whichever control has the focus, before the control sees them.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        if (pressOperationKey(static_cast<QKeyEvent*>(event))) return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-// Some window managers make the window larger than its limit all the same:
-// fluxbox maximises it and makes it full-screen, fluxbox and icewm resize it
-// past its limit when asked to (wmctrl -e), and on Wayland mutter maximises
-// it. The window then puts itself back once the manager has had its say: out
-// of the maximised or full-screen state, whose size is the manager's, then to
-// the grid's size in the direction that grew. A smaller window stays as small
-// as it is. A manager that insists (a tiling one) is given up on after a few
-// tries rather than fought forever.
-void MAINFORM::keepWithinTheGrid() {
-    constexpr int MOST_TRIES = 3;
-    if (width() <= CLIENT_WIDTH && height() <= CLIENT_HEIGHT) {
-        putBacks_ = 0;
-        return;
-    }
-    if (puttingBack_ || putBacks_ >= MOST_TRIES) return;
-    puttingBack_ = true;
-    ++putBacks_;
-    QTimer::singleShot(0, this, [this] {
-        puttingBack_ = false;
-        constexpr Qt::WindowStates managersSize = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (windowState() & managersSize) setWindowState(windowState() & ~managersSize);
-        resize(std::min(width(), CLIENT_WIDTH), std::min(height(), CLIENT_HEIGHT));
-    });
-}
-
-void MAINFORM::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    keepWithinTheGrid();
-}
-
-void MAINFORM::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) keepWithinTheGrid();
-    // Qt would hand the focus back to the control that last had it. But when a
-    // click on a control is what activated the window, the control keeps the
-    // focus it took: X11 may deliver the press before the activation.
-    constexpr qint64 SAME_CLICK_MS = 500;
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !(controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
-        setFocus(Qt::ActiveWindowFocusReason);
-    QWidget::changeEvent(event);
 }
 
 } // namespace torvelo

@@ -1,13 +1,15 @@
 // MAINFORM: the game's one window, its 22 controls, its event handlers and the
-// queue through which the player's input reaches them.
+// queue through which the player's input reaches them. What its keys do, its
+// menus and its place and size are rooms of their own (keys.h, menus.h,
+// placement.h), which it makes and hands what they act on.
 #pragma once
 
 #include "engine/controls.h"
 #include "window/event_queue.h"
 #include "window/layout.h"
 #include "window/surface.h"
+#include "window/window_not_opened.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -16,13 +18,15 @@
 #include <string_view>
 
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace torvelo {
 
 class DigitEdit;
 class Game;
+class Keys;
+class Menus;
+class Placement;
 
 class MAINFORM final : public QWidget, public Controls {
     Q_OBJECT
@@ -40,7 +44,7 @@ class MAINFORM final : public QWidget, public Controls {
 
     // The game whose state the handlers change; it is made after the window,
     // since it writes into the window's controls.
-    void connectGame(Game& game) { game_ = &game; }
+    void connectGame(Game& game);
 
     // Controls
     void setText(std::string_view name, const Text& text) override;
@@ -78,14 +82,7 @@ class MAINFORM final : public QWidget, public Controls {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // What the window keeps for each of its controls: the layout entry, the
@@ -101,13 +98,6 @@ class MAINFORM final : public QWidget, public Controls {
                                     // label not yet measured
     };
 
-    bool pressOperationKey(QKeyEvent* event);
-    bool openMenuByKey(QWidget* focused, const QKeyEvent* event);
-    void openWindowMenu(const QPoint& at);
-    void openEditMenu(const QPoint& at);
-    void addShortestWayAndRun(QMenu& menu, const QPoint& at);
-    void holdClientAreaOnWayland();
-    void keepWithinTheGrid();
     Member* find(std::string_view name);
     const Member* find(std::string_view name) const;
     void build(Member& member, const ControlSpec& spec);
@@ -118,18 +108,16 @@ class MAINFORM final : public QWidget, public Controls {
     Game& game();
 
     std::array<Member, CONTROL_COUNT> members_;
-    // Operation n's button at n - 1, so that F1 to F5 press it without a look-up.
-    std::array<QPushButton*, OPERATION_BUTTONS.size()> operationButtons_{};
     FixedQueue<Handler, EVENT_QUEUE_SIZE> EVENT_QUEUE;
     Game* game_ = nullptr;
     Surface surface_;
-    QStringList textLayer_;        // the window font's 80 x 26 grid, blank in this game
-    QElapsedTimer controlPressed_; // the last mouse press on a button or the edit box
+    QStringList textLayer_; // the window font's 80 x 26 grid, blank in this game
+    Placement* placement_ = nullptr;
+    Keys* keys_ = nullptr;
+    Menus* menus_ = nullptr;
     bool closed_ = false;
     bool interrupted_ = false;
     bool settingEdit_ = false;
-    bool puttingBack_ = false; // a return to the grid's size is on its way
-    int putBacks_ = 0;         // returns in a row that the window manager undid
 };
 
 } // namespace torvelo

@@ -22,23 +22,27 @@ from gi.repository import GLib
 TITLE = "Torvelo"
 BOX_TITLE = "torvelo.EXE"
 
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The layout's table; beside this file where a test has copied both elsewhere.
+LAYOUT_SOURCE = os.path.join(HERE, "..", "..", "src", "window", "layout.cpp")
+
+
+def layout_places():
+    """Where the 22 controls are, in client-area pixels (x, y, w, h), read from
+    the layout's own table in the source, so that the two cannot drift."""
+    source = os.path.join(HERE, "layout.cpp")
+    if not os.path.exists(source):
+        source = LAYOUT_SOURCE
+    with open(source, encoding="utf-8") as f:
+        rows = re.findall(r'\{"(\w+)",\s*\w+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),', f.read())
+    if len(rows) != 22:
+        raise RuntimeError(f"{source}: {len(rows)} controls read, not 22")
+    return {name: tuple(int(v) for v in place) for name, *place in rows}
+
+
 # Where the controls are, in client-area pixels (x, y, w, h).
-PLACES = {
-    "BUTTON1": (44, 110, 77, 22),
-    "BUTTON2": (44, 154, 77, 22),
-    "BUTTON3": (44, 198, 77, 22),
-    "BUTTON4": (44, 242, 77, 22),
-    "BUTTON5": (44, 286, 77, 22),
-    "BUTTON6": (44, 341, 77, 22),
-    "BUTTON7": (44, 429, 77, 22),
-    "EDIT1": (132, 341, 44, 22),
-    "TEXT4": (132, 385, 495, 22),
-    "TEXT5": (132, 429, 484, 22),
-    "TEXT11": (374, 110, 253, 33),
-    "TEXT15": (374, 286, 253, 33),
-    "TEXT16": (363, 66, 88, 22),
-    "TEXT17": (473, 66, 154, 22),
-}
+PLACES = layout_places()
 FREE_SPOT = (350, 330)  # inside the window, outside every control
 
 

@@ -26,6 +26,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# drive.py reads the controls' places from it, beside itself once copied.
+LAYOUT_SOURCE = os.path.join(HERE, "..", "..", "src", "window", "layout.cpp")
 MOZC_CONFIG = """engines {
   name : "mozc-jp"
   longname : "Mozc"
@@ -49,7 +51,7 @@ def outer(torvelo, probe):
         os.chmod(folder, 0o755)
         programs = os.path.join(folder, "bin")
         os.mkdir(programs)
-        for path in (torvelo, probe, __file__, os.path.join(HERE, "drive.py")):
+        for path in (torvelo, probe, __file__, os.path.join(HERE, "drive.py"), LAYOUT_SOURCE):
             shutil.copy2(path, programs)
         home = os.path.join(folder, "home")
         os.mkdir(home)

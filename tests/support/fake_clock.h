@@ -1,7 +1,7 @@
 // A stand-in for the clock, so that problems and time texts are known in advance.
 #pragma once
 
-#include "text/clock.h"
+#include "engine/clock.h"
 
 #include <cstdint>
 #include <functional>

@@ -20,11 +20,8 @@ namespace torvelo {
 class FakeControls : public Controls {
   public:
     FakeControls() {
-        for (const char* name : {"TEXT1",   "TEXT2",   "TEXT3",   "TEXT4",   "TEXT5",   "TEXT11",
-                                 "TEXT12",  "TEXT13",  "TEXT14",  "TEXT15",  "TEXT16",  "TEXT17",
-                                 "TEXT18",  "BUTTON1", "BUTTON2", "BUTTON3", "BUTTON4", "BUTTON5",
-                                 "BUTTON6", "BUTTON7", "BUTTON8", "EDIT1"})
-            texts[name];
+        for (std::string_view name : CONTROL_NAMES)
+            texts[std::string(name)];
     }
 
     void setText(std::string_view name, const Text& text) override {

@@ -17,7 +17,7 @@ namespace torvelo::testing {
 
 // The 30 lines of the operation diagram in drawing order, each from (x1, y1)
 // to (x2, y2).
-inline constexpr int DIAGRAM_LINES[30][4] = {
+inline constexpr int DIAGRAM_LINE_ENDS[30][4] = {
     {180, 100, 180, 120}, {202, 100, 202, 120}, {180, 120, 202, 120}, {158, 100, 158, 135},
     {224, 100, 224, 135}, {158, 135, 224, 135}, {202, 145, 202, 165}, {224, 145, 224, 165},
     {202, 165, 224, 165}, {180, 145, 180, 180}, {246, 145, 246, 180}, {180, 180, 246, 180},
@@ -32,7 +32,7 @@ inline constexpr int DIAGRAM_LINES[30][4] = {
 // logical pixels of the client area.
 inline std::set<std::pair<int, int>> diagramPixels() {
     std::set<std::pair<int, int>> pixels;
-    for (const auto& l : DIAGRAM_LINES)
+    for (const auto& l : DIAGRAM_LINE_ENDS)
         for (int x = l[0]; x <= l[2]; ++x)
             for (int y = l[1]; y <= l[3]; ++y)
                 pixels.insert({x, y});

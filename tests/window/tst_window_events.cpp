@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTimer>
+#include <map>
 #include <vector>
 
 using namespace torvelo;
@@ -37,6 +38,8 @@ void key(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
 class TestWindowEvents : public QObject {
     Q_OBJECT
   private slots:
+    void handlersApplyAndReport_data();
+    void handlersApplyAndReport();
     void oneHandlerPerWait();
     void queueHoldsSixtyFour();
     void queueGoesRoundAndRound();
@@ -65,10 +68,48 @@ class TestWindowEvents : public QObject {
     void pasteGoesInUnchanged();
 };
 
+void TestWindowEvents::handlersApplyAndReport_data() {
+    // Each row is named for its handler.
+    QTest::addColumn<QString>("row"); // from the ordered row
+    QTest::addColumn<float>("code");
+    QTest::newRow("BUTTON1_ON") << "4 3 2 1 5 6 7 8 9" << code(Event::OperationF1);
+    QTest::newRow("BUTTON2_ON") << "1 5 4 3 2 6 7 8 9" << code(Event::OperationF2);
+    QTest::newRow("BUTTON3_ON") << "1 2 3 4 8 7 6 5 9" << code(Event::OperationF3);
+    QTest::newRow("BUTTON4_ON") << "1 2 3 4 5 9 8 7 6" << code(Event::OperationF4);
+    QTest::newRow("BUTTON5_ON") << "9 8 3 4 5 6 7 2 1" << code(Event::OperationF5);
+    QTest::newRow("BUTTON6_ON") << "1 2 3 4 5 6 7 8 9" << code(Event::NewProblemAsked);
+    QTest::newRow("BUTTON7_ON") << "1 2 3 4 5 6 7 8 9" << code(Event::AnswerAsked);
+    QTest::newRow("BUTTON8_ON") << "1 2 3 4 5 6 7 8 9" << code(Event::RetryAsked);
+    QTest::newRow("EDIT1_CHANGE") << "1 2 3 4 5 6 7 8 9" << code(Event::CountEdited);
+}
+
+// Each handler applies its operation, if it has one, and reports its event;
+// what the window shows changes only once the main loop has run.
+void TestWindowEvents::handlersApplyAndReport() {
+    QFETCH(QString, row);
+    QFETCH(float, code);
+    const std::map<QString, void (MAINFORM::*)()> handlers = {
+        {"BUTTON1_ON", &MAINFORM::BUTTON1_ON},    {"BUTTON2_ON", &MAINFORM::BUTTON2_ON},
+        {"BUTTON3_ON", &MAINFORM::BUTTON3_ON},    {"BUTTON4_ON", &MAINFORM::BUTTON4_ON},
+        {"BUTTON5_ON", &MAINFORM::BUTTON5_ON},    {"BUTTON6_ON", &MAINFORM::BUTTON6_ON},
+        {"BUTTON7_ON", &MAINFORM::BUTTON7_ON},    {"BUTTON8_ON", &MAINFORM::BUTTON8_ON},
+        {"EDIT1_CHANGE", &MAINFORM::EDIT1_CHANGE}};
+    Window w;
+    w.game.orderBoard();
+    std::vector<Text> before;
+    for (std::string_view name : CONTROL_NAMES)
+        before.push_back(w.form.text(name));
+    (w.form.*handlers.at(QTest::currentDataTag()))();
+    QCOMPARE(w.row(), row.toStdString());
+    QCOMPARE(w.game.eventCode(), code);
+    for (std::size_t i = 0; i < CONTROL_NAMES.size(); ++i)
+        QVERIFY2(w.form.text(CONTROL_NAMES[i]) == before[i], CONTROL_NAMES[i].data());
+}
+
 void TestWindowEvents::oneHandlerPerWait() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     w.form.setText("EDIT1", " 6");
     w.click("BUTTON3");
     w.click("BUTTON6");
@@ -87,7 +128,7 @@ void TestWindowEvents::oneHandlerPerWait() {
                                      {code(Event::NewProblemAsked), "1 2 3 4 8 7 6 5 9"},
                                      {code(Event::OperationF1), "4 3 2 1 8 7 6 5 9"}};
     for (const Turn& turn : turns) {
-        w.game.EVENT_ON(Event::None);
+        w.game.setEventCode(Event::None);
         w.form.WAIT_EVENT();
         QCOMPARE(w.game.eventCode(), turn.code);
         QCOMPARE(w.row(), turn.row);
@@ -98,7 +139,7 @@ void TestWindowEvents::oneHandlerPerWait() {
 void TestWindowEvents::queueHoldsSixtyFour() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     for (int i = 0; i < 63; ++i)
         w.click("BUTTON1");
     w.click("BUTTON2");
@@ -121,7 +162,7 @@ void TestWindowEvents::queueHoldsSixtyFour() {
 void TestWindowEvents::queueGoesRoundAndRound() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     std::vector<float> pressed, handled;
     for (int round = 0; round < 5; ++round) {
         for (int i = 0; i < 50 + round; ++i) {
@@ -141,7 +182,7 @@ void TestWindowEvents::queueGoesRoundAndRound() {
 void TestWindowEvents::waitSleepsUntilAnEvent() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     // Label clicks, focus moves and resizing have no handler and end no wait.
     QTimer::singleShot(10, &w.form, [&w] {
         w.click("TEXT15");
@@ -171,7 +212,7 @@ class PaintCounter : public QObject {
 void TestWindowEvents::workQueuesInputAndRunsNoHandler() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     PaintCounter counter;
     w.widget("TEXT17")->installEventFilter(&counter);
     w.form.setText("TEXT17", " 1");
@@ -227,7 +268,7 @@ void TestWindowEvents::endings() {
     QFETCH(int, ending);
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     // At 0 ms the timer fires inside the work's own processing of messages.
     QTimer::singleShot(working ? 0 : 10, &w.form, [&] {
         if (focus == "click")
@@ -318,7 +359,7 @@ void TestWindowEvents::keyPressesButtonOnRelease() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     auto* button = qobject_cast<QPushButton*>(w.widget("BUTTON7"));
     button->setFocus();
     QTest::keyPress(w.form.windowHandle(), key, modifiers);
@@ -360,7 +401,7 @@ void TestWindowEvents::functionKeysPressTheirButtons() {
     QFETCH(QString, row);
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     w.form.setText("EDIT1", " 6");
     w.form.WAIT_EVENT(); // the edit box's own change
     QWidget* holder = focus == "window" ? &w.form : w.widget(qPrintable(focus));
@@ -387,7 +428,7 @@ void TestWindowEvents::functionKeysPressTheirButtons() {
 void TestWindowEvents::heldFunctionKeyRepeatsAsThePlatformDoes() {
     Window w;
     QVERIFY(shownAndActive(w));
-    w.game.ORDER_BOARD();
+    w.game.orderBoard();
     auto* button = qobject_cast<QPushButton*>(w.widget("BUTTON2"));
     auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, Qt::Key_F2, Qt::NoModifier, QString(), repeat);

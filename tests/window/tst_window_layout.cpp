@@ -159,10 +159,9 @@ void TestWindowLayout::controls() {
 }
 
 void TestWindowLayout::creationOrder() {
-    const QStringList order = {"TEXT1",   "TEXT2",   "BUTTON1", "BUTTON2", "BUTTON3", "BUTTON4",
-                               "BUTTON5", "BUTTON6", "BUTTON7", "EDIT1",   "TEXT11",  "TEXT12",
-                               "TEXT13",  "TEXT14",  "TEXT15",  "TEXT16",  "TEXT17",  "BUTTON8",
-                               "TEXT18",  "TEXT3",   "TEXT4",   "TEXT5"};
+    QStringList order;
+    for (std::string_view name : CONTROL_NAMES)
+        order << QString::fromUtf8(name.data(), qsizetype(name.size()));
     MAINFORM form;
     QStringList built;
     for (QObject* child : form.children())

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace torvelo;
 
@@ -134,6 +136,33 @@ std::unique_ptr<MAINFORM> windowWithoutMemory() {
     return MAINFORM::open();
 }
 
+// The game's own opener (the session watched, the window, the theme's icon),
+// its window acted upon once the first problem is on it.
+WindowOpener gameWindow(Act act) {
+    return [act] {
+        std::unique_ptr<MAINFORM> form = openGameWindow();
+        QTimer::singleShot(50, form.get(), [form = form.get(), act] { act(*form); });
+        return form;
+    };
+}
+
+// The game's own opener on a system whose file descriptors are all taken.
+std::unique_ptr<MAINFORM> gameWindowWithoutDescriptors() {
+    rlimit before{};
+    getrlimit(RLIMIT_NOFILE, &before);
+    // The lowest free descriptor becomes the limit: no new one can be opened.
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit none = before;
+    none.rlim_cur = rlim_t(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &none);
+    struct Restore {
+        rlimit limit;
+        ~Restore() { setrlimit(RLIMIT_NOFILE, &limit); }
+    } restore{before};
+    return openGameWindow();
+}
+
 WindowOpener failingWindow(WindowNotOpened::Reason reason) {
     return [reason]() -> std::unique_ptr<MAINFORM> { throw WindowNotOpened(reason); };
 }
@@ -168,6 +197,10 @@ void TestWindowMain::endings_data() {
         << failingWindow(WindowNotOpened::Reason::NotEnoughMemory) << "メモリが足りません" << 1;
     QTest::newRow("memory runs out while the window is built")
         << WindowOpener(windowWithoutMemory) << "メモリが足りません" << 1;
+    QTest::newRow("the game's window, closed")
+        << gameWindow([](MAINFORM& form) { form.close(); }) << QString() << 0;
+    QTest::newRow("no pipe for the session's end")
+        << WindowOpener(gameWindowWithoutDescriptors) << "システムに異常があります" << 1;
     QTest::newRow("no drawing surface")
         << failingWindow(WindowNotOpened::Reason::SystemTrouble) << "システムに異常があります" << 1;
 }

@@ -133,7 +133,7 @@ void TestWindowScale::diagramStaysSolid() {
 
     // Across each line at its middle, the same number of black pixels.
     std::set<int> thicknesses;
-    for (const auto& l : DIAGRAM_LINES) {
+    for (const auto& l : DIAGRAM_LINE_ENDS) {
         const bool vertical = l[0] == l[2];
         const int mx = qRound((l[0] + l[2]) / 2.0 * scale);
         const int my = qRound((l[1] + l[3]) / 2.0 * scale);

@@ -48,11 +48,11 @@ struct Window {
     // One turn of the main loop.
     void turn() {
         form.WAIT_EVENT();
-        game.DISPATCH_EVENT();
+        game.dispatchEvent();
     }
 
     // MAIN's start-up sequence.
-    void startUp() { game.START_UP(); }
+    void startUp() { game.startUp(); }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
     std::string row() const { return show(game.board()); }

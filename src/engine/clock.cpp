@@ -1,6 +1,5 @@
-#include "text/clock.h"
+#include "engine/clock.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace torvelo {
@@ -19,14 +18,6 @@ TimeOfDay SystemClock::now() {
         cachedSecond_ = ts.tv_sec;
     }
     return cached_;
-}
-
-Text TIME_TEXT(Clock& clock) {
-    const TimeOfDay t = clock.now();
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", static_cast<unsigned>(t.hours),
-                                static_cast<unsigned>(t.minutes), static_cast<unsigned>(t.seconds));
-    return Text(buf, static_cast<std::size_t>(n));
 }
 
 } // namespace torvelo

@@ -1,7 +1,6 @@
-// The local time of day, as the game reads it.
+// The local time of day, as the game reads it: the engine's one source of the
+// time, so that a test can hand it a clock of its own.
 #pragma once
-
-#include "text/text.h"
 
 #include <cstdint>
 
@@ -30,9 +29,5 @@ class SystemClock final : public Clock {
     std::int64_t cachedSecond_ = INT64_MIN;
     TimeOfDay cached_{};
 };
-
-// "HH:MM:SS", as "%02u:%02u:%02u" gives it. Kept for the seed text alone, which
-// the scramble reads as the clock's seconds: see WHOLE_NUMBER in text/text.h.
-Text TIME_TEXT(Clock& clock);
 
 } // namespace torvelo

@@ -1,0 +1,111 @@
+#include "window/keys.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWidget>
+
+namespace torvelo {
+
+namespace {
+
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) {
+    return key->modifiers() & ~Qt::KeypadModifier;
+}
+
+// The Menu key and Shift+F10 open the menu of whatever has the focus, so that
+// a player without a mouse reaches it.
+bool opensMenu(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = modifiersOf(key);
+    return (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+bool interrupts(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = modifiersOf(key);
+    return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
+           !(modifiers & (Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+Keys::Keys(KeyTargets targets, QObject* parent) : QObject(parent), targets_(std::move(targets)) {
+    targets_.window->installEventFilter(this);
+}
+
+void Keys::watch(QWidget* control) {
+    control->installEventFilter(this);
+}
+
+bool Keys::act(QWidget* to, QKeyEvent* key) {
+    if (pressOperation(key)) return true;
+    // A key that the focused control passes on reaches the window too; only
+    // the widget that has the focus opens its menu or interrupts.
+    if (key->type() != QEvent::KeyPress || !to->hasFocus()) return false;
+    if (opensMenu(key)) {
+        targets_.openMenu(to);
+        return true;
+    }
+    // Ctrl+C interrupts only while the window itself has the focus; a control
+    // that passes the key on (a button) does not count.
+    if (to == targets_.window && interrupts(key)) {
+        targets_.interrupt();
+        return true;
+    }
+    return false;
+}
+
+// The buttons are labelled Ｆ１ to Ｆ５, so the keys press them from whichever
+// control has the focus. Plain F1 to F5 only: with a modifier the key is the
+// desktop's (Alt+F4).
+bool Keys::pressOperation(QKeyEvent* key) {
+    const int code = key->key();
+    if (modifiersOf(key) != Qt::NoModifier || code < Qt::Key_F1 || code > Qt::Key_F5) return false;
+    QPushButton* button = targets_.operationButtons[static_cast<std::size_t>(code - Qt::Key_F1)];
+    if (key->type() == QEvent::KeyPress) {
+        // A click queues the event just as the mouse's does; each press the
+        // platform's key repeat sends is one more.
+        button->click();
+        button->setDown(true); // shown pressed while the key is held
+    } else if (!key->isAutoRepeat()) {
+        button->setDown(false);
+    }
+    return true;
+}
+
+bool Keys::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return act(widget, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        if (widget != targets_.window) {
+            controlPressed_.start();
+        } else if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // A left click on the free area, or on a label, which passes its
+            // clicks on: no control keeps the focus.
+            targets_.window->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    case QEvent::ActivationChange:
+        if (widget == targets_.window) focusWindowOnActivation();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Qt would hand the focus back to the control that last had it; the window
+// takes it itself. But when a click on a control is what activated the window,
+// the control keeps the focus it took: X11 may deliver the press before the
+// activation.
+void Keys::focusWindowOnActivation() {
+    constexpr qint64 SAME_CLICK_MS = 500;
+    QWidget* window = targets_.window;
+    if (window->isActiveWindow() &&
+        !(controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
+        window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace torvelo

@@ -1,0 +1,51 @@
+// What a key does, wherever the focus is, and where the focus goes. A key on
+// its way to any control of the window passes through Keys::act first: the one
+// place to read what F1 to F5, the Menu key, Shift+F10 and Ctrl+C do.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QKeyEvent;
+class QPushButton;
+class QWidget;
+
+namespace torvelo {
+
+// What the keys act on.
+struct KeyTargets {
+    QWidget* window = nullptr;
+    // Operation n's button at n - 1.
+    std::array<QPushButton*, 5> operationButtons{};
+    // Opens the menu of the widget that has the focus, as a right click would.
+    std::function<void(QWidget* focused)> openMenu;
+    // Ctrl+C, while the window itself has the focus.
+    std::function<void()> interrupt;
+};
+
+class Keys final : public QObject {
+  public:
+    // Watches the window itself: its own keys, its activation, and the clicks
+    // on its free area and on its labels.
+    Keys(KeyTargets targets, QObject* parent);
+
+    // A control whose keys pass through act() before it sees them.
+    void watch(QWidget* control);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Whether the key, on its way to `to`, did something here; if so the
+    // control never sees it.
+    bool act(QWidget* to, QKeyEvent* key);
+    bool pressOperation(QKeyEvent* key);
+    void focusWindowOnActivation();
+
+    KeyTargets targets_;
+    QElapsedTimer controlPressed_; // the last mouse press on a control
+};
+
+} // namespace torvelo

@@ -1,0 +1,72 @@
+#include "window/menus.h"
+
+#include "engine/game.h"
+#include "window/boxes.h"
+#include "window/copy_menu.h"
+#include "window/shortest_way_text.h"
+#include "window/surface.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <memory>
+
+namespace torvelo {
+
+Menus::Menus(MenuSources sources, QObject* parent) : QObject(parent), sources_(sources) {
+    sources_.window->installEventFilter(this);
+    sources_.countBox->installEventFilter(this);
+}
+
+void Menus::openFor(QWidget* focused) {
+    const QPoint at = focused == sources_.window ? QPoint(0, 0) : focused->rect().bottomLeft();
+    if (focused == sources_.countBox)
+        openEditMenu(focused->mapToGlobal(at));
+    else
+        openWindowMenu(focused->mapToGlobal(at));
+}
+
+// A right click opens the window's menu on the free area and on labels, and
+// the count box's own in the count box; the buttons take no context menu.
+bool Menus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu) return false;
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    // The keys' own presses open the menu (Keys): Qt's X11 plugin sends this
+    // request for the Menu key just before the press, and for Shift+F10 not
+    // at all.
+    if (request->reason() == QContextMenuEvent::Keyboard) return true;
+    if (watched == sources_.countBox)
+        openEditMenu(request->globalPos());
+    else
+        openWindowMenu(request->globalPos());
+    return true;
+}
+
+void Menus::openWindowMenu(const QPoint& at) {
+    QMenu menu(sources_.window);
+    // The picture is the surface at one pixel per logical pixel, 640 x 468,
+    // whatever the desktop's scale.
+    addCopyMenu(menu, *sources_.textLayer, sources_.surface->imageAt(1));
+    addShortestWayAndRun(menu, at);
+}
+
+void Menus::openEditMenu(const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(sources_.countBox->createStandardContextMenu());
+    addShortestWayAndRun(*menu, at);
+}
+
+// The entry reads the game and writes nothing: no control, no event, no
+// count. While a problem is being made the board is no problem yet.
+void Menus::addShortestWayAndRun(QMenu& menu, const QPoint& at) {
+    menu.addSeparator();
+    QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
+    shortest->setEnabled(game_ && game_->hasProblem());
+    bool chosen = false;
+    connect(shortest, &QAction::triggered, this, [&chosen] { chosen = true; });
+    menu.exec(at);
+    if (chosen && game_)
+        showShortestWayBox(sources_.window, shortestWayText(game_->board(), game_->startBoard(),
+                                                            game_->answerLog().size()));
+}
+
+} // namespace torvelo

@@ -1,0 +1,54 @@
+// The window's menus: the window's own (コピー, 最短手順), opened by a right
+// click on its free area or on a label, and the count box's editing menu with
+// 最短手順 at its end. On X11 the window manager owns the system menu, so the
+// entries it would carry are here.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace torvelo {
+
+class Game;
+class Surface;
+
+// What the menus read: they write nothing of the game's.
+struct MenuSources {
+    QWidget* window = nullptr;
+    QLineEdit* countBox = nullptr;
+    const Surface* surface = nullptr;       // the diagram, for the picture
+    const QStringList* textLayer = nullptr; // the window font's grid of text
+};
+
+class Menus final : public QObject {
+  public:
+    // Watches the window and the count box for their right clicks.
+    Menus(MenuSources sources, QObject* parent);
+
+    void connectGame(const Game& game) { game_ = &game; }
+
+    // The menu of the widget that has the focus, below it (at the window's top
+    // left for the window itself, where a system menu opens): the count box's
+    // own, or the window's for the window and its buttons.
+    void openFor(QWidget* focused);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void openWindowMenu(const QPoint& at);
+    void openEditMenu(const QPoint& at);
+    // Adds 最短手順 to a menu, runs the menu, and shows the box once the menu
+    // has closed, when the entry was chosen.
+    void addShortestWayAndRun(QMenu& menu, const QPoint& at);
+
+    MenuSources sources_;
+    const Game* game_ = nullptr;
+};
+
+} // namespace torvelo

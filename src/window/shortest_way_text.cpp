@@ -1,0 +1,30 @@
+#include "window/shortest_way_text.h"
+
+#include "engine/shortest.h"
+
+namespace torvelo {
+
+QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength) {
+    const Text way = shortestWay(board).operations;
+    QString text;
+    if (way.empty()) {
+        text = QStringLiteral("今の並びは、すでにそろっています。");
+    } else {
+        // A blank between the digits, so that a screen reader speaks them one
+        // by one rather than as a number.
+        QString digits;
+        for (const char op : way)
+            digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
+        text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
+                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
+                   .arg(way.size())
+                   .arg(digits);
+    }
+    // A sentence a line: the box would otherwise break the line inside a word.
+    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。\n"
+                                 "「解答」に表示される操作は%2手です。")
+                      .arg(shortestWay(start).operations.size())
+                      .arg(answerLength);
+}
+
+} // namespace torvelo
