@@ -96,15 +96,30 @@ bool Keys::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void Keys::focusAfterBox(QWidget* hadFocus) {
+    if (!hadFocus) return;
+    focusAfterBox_ = hadFocus;
+    boxClosed_.start();
+    hadFocus->setFocus(Qt::OtherFocusReason);
+}
+
 // Qt would hand the focus back to the control that last had it; the window
 // takes it itself. But when a click on a control is what activated the window,
 // the control keeps the focus it took: X11 may deliver the press before the
-// activation.
+// activation. And a box of the game's gives the focus back to what had it, so
+// that a player who listens finds himself where he was, not on the window.
 void Keys::focusWindowOnActivation() {
     constexpr qint64 SAME_CLICK_MS = 500;
+    // The window manager activates the window again within a moment of the
+    // box's going; a later activation is the player's, by the desktop.
+    constexpr qint64 BOX_GONE_MS = 1000;
     QWidget* window = targets_.window;
-    if (window->isActiveWindow() &&
-        !(controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
+    if (!window->isActiveWindow() ||
+        (controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
+        return;
+    if (focusAfterBox_ && boxClosed_.isValid() && boxClosed_.elapsed() < BOX_GONE_MS)
+        focusAfterBox_->setFocus(Qt::ActiveWindowFocusReason);
+    else
         window->setFocus(Qt::ActiveWindowFocusReason);
 }
 

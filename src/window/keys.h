@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -34,6 +35,11 @@ class Keys final : public QObject {
     // A control whose keys pass through act() before it sees them.
     void watch(QWidget* control);
 
+    // A box of the game's that lets it go on has closed: the focus goes back
+    // to what had it before (a control, or the window itself), there and then
+    // and at the window manager's activation of the window that follows.
+    void focusAfterBox(QWidget* hadFocus);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,6 +52,8 @@ class Keys final : public QObject {
 
     KeyTargets targets_;
     QElapsedTimer controlPressed_; // the last mouse press on a control
+    QPointer<QWidget> focusAfterBox_;
+    QElapsedTimer boxClosed_;
 };
 
 } // namespace torvelo

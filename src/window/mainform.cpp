@@ -8,6 +8,7 @@
 #include "window/menus.h"
 #include "window/placement.h"
 #include "window/platform.h"
+#include "window/screen_reader.h"
 #include "window/widgets.h"
 
 #include <QApplication>
@@ -126,7 +127,10 @@ MAINFORM::MAINFORM()
     keys_ = new Keys(std::move(keys), this);
     for (const Member& member : members_)
         if (!member.label) keys_->watch(member.widget);
-    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_}, this);
+    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_,
+                        [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); }},
+                       this);
+    screenReader_ = new ScreenReader(this, find(control::COUNT_BOX)->widget);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
     // made, in the font it inherits; inheriting this face would load one more

@@ -27,6 +27,7 @@ class Game;
 class Keys;
 class Menus;
 class Placement;
+class ScreenReader;
 
 class MAINFORM final : public QWidget, public Controls {
     Q_OBJECT
@@ -80,6 +81,10 @@ class MAINFORM final : public QWidget, public Controls {
     QWidget* widget(std::string_view name) const;
     std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
 
+    // What a screen reader is told: MAIN tells it each event once the engine
+    // has handled it.
+    ScreenReader& screenReader() { return *screenReader_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +120,7 @@ class MAINFORM final : public QWidget, public Controls {
     Placement* placement_ = nullptr;
     Keys* keys_ = nullptr;
     Menus* menus_ = nullptr;
+    ScreenReader* screenReader_ = nullptr;
     bool closed_ = false;
     bool interrupted_ = false;
     bool settingEdit_ = false;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 
 class QLineEdit;
 class QMenu;
@@ -23,6 +24,8 @@ struct MenuSources {
     QLineEdit* countBox = nullptr;
     const Surface* surface = nullptr;       // the diagram, for the picture
     const QStringList* textLayer = nullptr; // the window font's grid of text
+    // The 最短手順 box has closed; the widget that had the focus before.
+    std::function<void(QWidget* hadFocus)> boxClosed;
 };
 
 class Menus final : public QObject {
@@ -34,18 +37,20 @@ class Menus final : public QObject {
 
     // The menu of the widget that has the focus, below it (at the window's top
     // left for the window itself, where a system menu opens): the count box's
-    // own, or the window's for the window and its buttons.
+    // own, or the window's for the window and its buttons. Opened from the
+    // keyboard, it opens with its first entry highlighted.
     void openFor(QWidget* focused);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void openWindowMenu(const QPoint& at);
-    void openEditMenu(const QPoint& at);
+    enum class OpenedBy { Mouse, Keyboard };
+    void openWindowMenu(const QPoint& at, OpenedBy by);
+    void openEditMenu(const QPoint& at, OpenedBy by);
     // Adds 最短手順 to a menu, runs the menu, and shows the box once the menu
     // has closed, when the entry was chosen.
-    void addShortestWayAndRun(QMenu& menu, const QPoint& at);
+    void addShortestWayAndRun(QMenu& menu, const QPoint& at, OpenedBy by);
 
     MenuSources sources_;
     const Game* game_ = nullptr;

@@ -379,7 +379,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     row("BUTTON5", "Ｆ５", "列の両端をまたいで、8、9、1、2番目のマスを逆順にする");
     row("BUTTON6", "問題作成", "新しい問題を作る");
     row("BUTTON7", "解答", "問題を作ったときの並びをそろえる手順を表示する");
-    row("EDIT1", nullptr, "問題を作るときに崩す回数");
+    row("EDIT1", "回数の入力欄", "問題を作るときに崩す回数"); // no text of its own to be named by
     row("TEXT11", "", "4手前の並び");
     row("TEXT12", " ", "3手前の並び");
     row("TEXT13", " ", "2手前の並び");

@@ -2,6 +2,7 @@
 // the test's choosing: every way the game ends, its box and its status.
 #include "app/main_program.h"
 #include "window/mainform.h"
+#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -174,6 +175,7 @@ class TestWindowMain : public QObject {
   private slots:
     void endings_data();
     void endings();
+    void tellsTheScreenReader();
 };
 
 void TestWindowMain::endings_data() {
@@ -215,6 +217,33 @@ void TestWindowMain::endings() {
         QCOMPARE(run.box, QString());
     else
         QVERIFY2(run.box.contains(box), qPrintable(run.box));
+}
+
+// MAIN tells the screen reader the first problem once it shows, and each
+// event once the engine has handled it: F1's row as the window then shows it
+// and the count it has just reached, then 解答's answer of six operations.
+void TestWindowMain::tellsTheScreenReader() {
+    QStringList told;
+    QString row;
+    const Run run([&told, &row] {
+        std::unique_ptr<MAINFORM> form = MAINFORM::open();
+        QObject::connect(&form->screenReader(), &ScreenReader::told,
+                         [&told](const QString& sentence) { told << sentence; });
+        QTimer::singleShot(50, form.get(), [form = form.get(), &row] {
+            QTest::mouseClick(form->widget("BUTTON1"), Qt::LeftButton);
+            QTest::mouseClick(form->widget("BUTTON7"), Qt::LeftButton);
+            QTimer::singleShot(50, form, [form, &row] {
+                row = QString::fromStdString(form->text("TEXT15")).simplified();
+                form->close();
+            });
+        });
+        return form;
+    });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(told.size(), 3);
+    QVERIFY2(told[0].startsWith("Torvelo。問題。") && told[0].size() == 28, qPrintable(told[0]));
+    QCOMPARE(told[1], row.replace(u' ', u'、') + "。1手目");
+    QVERIFY2(told[2].startsWith("解答は6手。"), qPrintable(told[2]));
 }
 
 QTEST_MAIN(TestWindowMain)

@@ -26,6 +26,7 @@ struct Seen {
     bool menuOpened = false;
     QStringList entries;
     bool entryEnabled = false;
+    QString highlighted; // the entry highlighted as the menu opened
     QString title, text, accessibleText;
 };
 
@@ -37,6 +38,7 @@ Seen meet(const std::function<void()>& open, bool choose) {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             seen.menuOpened = true;
             seen.entries = menuEntries(menu);
+            if (const QAction* active = menu->activeAction()) seen.highlighted = active->text();
             if (const QAction* entry = menuEntry(menu, ENTRY))
                 seen.entryEnabled = entry->isEnabled();
             // Chosen by its letter, as from the keyboard.
@@ -106,6 +108,8 @@ class TestWindowShortest : public QObject {
     void enabledOnlyWithAProblem();
     void keysOpenTheMenu_data();
     void keysOpenTheMenu();
+    void boxGivesTheFocusBack_data();
+    void boxGivesTheFocusBack();
 };
 
 // On the fixed clock a count of 12 makes 6 1 8 5 9 7 2 3 4, whose answer is
@@ -142,6 +146,7 @@ void TestWindowShortest::boxSays() {
     QCOMPARE(QString::fromStdString(w.row()), row);
 
     const Seen seen = meet([&] { rightClick(&w.form); }, true);
+    QCOMPARE(seen.highlighted, QString()); // the mouse highlights as it moves
     QCOMPARE(seen.title, QString("最短手順"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.accessibleText, text);
@@ -230,12 +235,17 @@ void TestWindowShortest::keysOpenTheMenu() {
     QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
     focused->setFocus();
     QStringList expected = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
+    QString first = expected.front();
     if (focus == "EDIT1") {
         expected.clear();
+        first.clear();
         const std::unique_ptr<QMenu> own(
             qobject_cast<QLineEdit*>(focused)->createStandardContextMenu());
-        for (QAction* action : own->actions())
+        for (QAction* action : own->actions()) {
             expected << action->text();
+            if (first.isEmpty() && action->isEnabled() && !action->isSeparator())
+                first = action->text();
+        }
     }
     expected << "" << ENTRY;
     const Text count = w.form.text("EDIT1");
@@ -247,8 +257,40 @@ void TestWindowShortest::keysOpenTheMenu() {
         false);
     QCOMPARE(seen.entries, expected);
     QVERIFY(seen.entryEnabled);
+    // Opened from the keyboard, a menu has its first entry highlighted, so that
+    // a screen reader speaks it; in the count box's menu the first that can be
+    // chosen (元に戻す cannot while nothing can be undone).
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(seen.highlighted, first);
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
     QCOMPARE(w.form.text("EDIT1"), count);
+}
+
+void TestWindowShortest::boxGivesTheFocusBack_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("a button") << "BUTTON8";
+    QTest::newRow("the count box") << "EDIT1";
+    QTest::newRow("the window itself") << "";
+}
+
+// The box lets the game go on: closed, it hands the focus back to whatever had
+// it, where the player was, rather than to the window as a window manager's
+// activation does.
+void TestWindowShortest::boxGivesTheFocusBack() {
+    QFETCH(QString, focus);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const Seen seen =
+        meet([&] { QTest::keyClick(w.form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier); }, true);
+    QCOMPARE(seen.title, QString("最短手順"));
+    // The window manager activates the window again once the box has gone.
+    w.form.activateWindow();
+    QTRY_VERIFY(w.form.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 QTEST_MAIN(TestWindowShortest)

@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "text/text.h"
 #include "window/mainform.h"
+#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,14 +46,19 @@ struct Window {
     // A real click, through Qt's mouse events.
     void click(const char* name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 
-    // One turn of the main loop.
+    // One turn of the main loop, told to the screen reader as MAIN tells it.
     void turn() {
         form.WAIT_EVENT();
+        const Event handled = handledEvent(game);
         game.dispatchEvent();
+        form.screenReader().tell(sentenceAfter(game, handled));
     }
 
-    // MAIN's start-up sequence.
-    void startUp() { game.startUp(); }
+    // MAIN's start-up sequence, and the first problem told.
+    void startUp() {
+        game.startUp();
+        form.screenReader().tell(sentenceAtStart(game));
+    }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
     std::string row() const { return show(game.board()); }
