@@ -119,17 +119,17 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    const QString problem = QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短10手で解け"
-                                           "ます。\n「解答」に表示される操作は12手です。");
+    const QString problem = QStringLiteral("\n\n問題を作ったときの並びからなら、最短10手で解け"
+                                           "ます。\n「解答」に表示される手順は12手です。");
     QTest::newRow("the problem as made") << ""
                                          << "6 1 8 5 9 7 2 3 4"
                                          << "今の並びは、最短10手でそろいます。\n"
-                                            "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
+                                            "手順（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
                                                 problem;
     QTest::newRow("moves later") << "134321513434321"
                                  << "3 2 1 5 7 6 4 9 8"
                                  << "今の並びは、最短6手でそろいます。\n"
-                                    "押す順番（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
+                                    "手順（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
                                         problem;
     QTest::newRow("the ordered row") << "1251243243"
                                      << "1 2 3 4 5 6 7 8 9"
