@@ -22,13 +22,13 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
         for (const char op : way)
             digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
         text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
-                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
+                              "手順（Ｆ１〜Ｆ５の番号）：%2")
                    .arg(way.size())
                    .arg(digits);
     }
     // A sentence a line: the box would otherwise break the line inside a word.
-    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。\n"
-                                 "「解答」に表示される操作は%2手です。")
+    return text + QStringLiteral("\n\n問題を作ったときの並びからなら、最短%1手で解けます。\n"
+                                 "「解答」に表示される手順は%2手です。")
                       .arg(shortestWay(start).operations.size())
                       .arg(answerLength);
 }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,7 +24,7 @@ const QString ENTRY = QStringLiteral("最短手順(&S)");
 // chosen, and, where `choose` asks for it, the text the box it opens shows and
 // the text a screen reader reads. The menu and the box are closed again.
 struct Seen {
-    bool menuOpened = false;
+    int menusOpened = 0;
     QStringList entries;
     bool entryEnabled = false;
     QString highlighted; // the entry highlighted as the menu opened
@@ -36,7 +37,7 @@ Seen meet(const std::function<void()>& open, bool choose) {
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            seen.menuOpened = true;
+            ++seen.menusOpened;
             seen.entries = menuEntries(menu);
             if (const QAction* active = menu->activeAction()) seen.highlighted = active->text();
             if (const QAction* entry = menuEntry(menu, ENTRY))
@@ -118,17 +119,17 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    const QString problem = QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短10手で解け"
-                                           "ます。\n「解答」に表示される操作は12手です。");
+    const QString problem = QStringLiteral("\n\n問題を作ったときの並びからなら、最短10手で解け"
+                                           "ます。\n「解答」に表示される手順は12手です。");
     QTest::newRow("the problem as made") << ""
                                          << "6 1 8 5 9 7 2 3 4"
                                          << "今の並びは、最短10手でそろいます。\n"
-                                            "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
+                                            "手順（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
                                                 problem;
     QTest::newRow("moves later") << "134321513434321"
                                  << "3 2 1 5 7 6 4 9 8"
                                  << "今の並びは、最短6手でそろいます。\n"
-                                    "押す順番（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
+                                    "手順（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
                                         problem;
     QTest::newRow("the ordered row") << "1251243243"
                                      << "1 2 3 4 5 6 7 8 9"
@@ -206,7 +207,7 @@ void TestWindowShortest::enabledOnlyWithAProblem() {
         play(w, 12, "");
         seen = meet([&] { rightClick(&w.form); }, false);
     }
-    QVERIFY(seen.menuOpened);
+    QCOMPARE(seen.menusOpened, 1);
     QCOMPARE(seen.entryEnabled, enabled);
     if (!enabled) QCOMPARE(seen.text, QString()); // its letter chooses nothing
 }
@@ -215,20 +216,34 @@ void TestWindowShortest::keysOpenTheMenu_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("x11Request");
+    QTest::addColumn<int>("menus");
     for (const char* focus : {"", "BUTTON6", "EDIT1"}) {
         const QString where = *focus ? focus : "the window";
-        QTest::addRow("Menu key, %s", qPrintable(where)) << focus << int(Qt::Key_Menu) << 0;
+        QTest::addRow("Menu key, %s", qPrintable(where))
+            << focus << int(Qt::Key_Menu) << 0 << false << 1;
+        // Qt's X11 plugin sends a keyboard menu request of its own just
+        // before the Menu key's press.
+        QTest::addRow("Menu key as on X11, %s", qPrintable(where))
+            << focus << int(Qt::Key_Menu) << 0 << true << 1;
         QTest::addRow("Shift+F10, %s", qPrintable(where))
-            << focus << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+            << focus << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << 1;
+        // F10 with another modifier is the desktop's or nobody's.
+        QTest::addRow("Ctrl+F10, %s", qPrintable(where))
+            << focus << int(Qt::Key_F10) << int(Qt::ControlModifier) << false << 0;
+        QTest::addRow("Alt+F10, %s", qPrintable(where))
+            << focus << int(Qt::Key_F10) << int(Qt::AltModifier) << false << 0;
     }
 }
 
 // The window and a button open the window's menu, the count box its own
-// editing menu; the entry ends each.
+// editing menu; the entry ends each. One key, one menu; other keys, none.
 void TestWindowShortest::keysOpenTheMenu() {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, x11Request);
+    QFETCH(int, menus);
     Window w;
     QVERIFY(shownAndActive(w));
     w.startUp();
@@ -248,20 +263,28 @@ void TestWindowShortest::keysOpenTheMenu() {
         }
     }
     expected << "" << ENTRY << "次の一手(&N)";
+    if (menus == 0) expected.clear();
     const Text count = w.form.text("EDIT1");
 
     const Seen seen = meet(
         [&] {
+            if (x11Request) {
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(w.form.windowHandle(), &request);
+            }
             QTest::keyClick(w.form.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         },
         false);
+    QCOMPARE(seen.menusOpened, menus);
     QCOMPARE(seen.entries, expected);
-    QVERIFY(seen.entryEnabled);
+    QCOMPARE(seen.entryEnabled, menus > 0);
     // Opened from the keyboard, a menu has its first entry highlighted, so that
     // a screen reader speaks it; in the count box's menu the first that can be
     // chosen (元に戻す cannot while nothing can be undone).
-    QVERIFY(!first.isEmpty());
-    QCOMPARE(seen.highlighted, first);
+    if (menus > 0) {
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(seen.highlighted, first);
+    }
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
     QCOMPARE(w.form.text("EDIT1"), count);
 }
