@@ -21,6 +21,14 @@ bool opensMenu(const QKeyEvent* key) {
            (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+// F6, beside the operations' keys, asks which of them to press next. No
+// desktop, window manager or Qt widget gives plain F6 a meaning here; a
+// Japanese input method's F6 (to hiragana) acts only while it composes, and
+// nothing in this window composes.
+bool asksForHint(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F6 && modifiersOf(key) == Qt::NoModifier;
+}
+
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
     return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
@@ -39,6 +47,11 @@ void Keys::watch(QWidget* control) {
 
 bool Keys::act(QWidget* to, QKeyEvent* key) {
     if (pressOperation(key)) return true;
+    if (asksForHint(key)) {
+        // Once a press, however long the key is held.
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.giveHint();
+        return true;
+    }
     // A key that the focused control passes on reaches the window too; only
     // the widget that has the focus opens its menu or interrupts.
     if (key->type() != QEvent::KeyPress || !to->hasFocus()) return false;

@@ -1,6 +1,6 @@
 // What a key does, wherever the focus is, and where the focus goes. A key on
 // its way to any control of the window passes through Keys::act first: the one
-// place to read what F1 to F5, the Menu key, Shift+F10 and Ctrl+C do.
+// place to read what F1 to F5, F6, the Menu key, Shift+F10 and Ctrl+C do.
 #pragma once
 
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@ struct KeyTargets {
     std::function<void(QWidget* focused)> openMenu;
     // Ctrl+C, while the window itself has the focus.
     std::function<void()> interrupt;
+    // F6: 次の一手.
+    std::function<void()> giveHint;
 };
 
 class Keys final : public QObject {

@@ -18,12 +18,13 @@
 #include <string_view>
 
 class QLabel;
-class QPushButton;
 
 namespace torvelo {
 
 class DigitEdit;
 class Game;
+class GameButton;
+class Hint;
 class Keys;
 class Menus;
 class Placement;
@@ -96,7 +97,7 @@ class MAINFORM final : public QWidget, public Controls {
         const ControlSpec* spec = nullptr;
         QWidget* widget = nullptr;
         QLabel* label = nullptr;
-        QPushButton* button = nullptr;
+        GameButton* button = nullptr;
         DigitEdit* edit = nullptr;
         Text text;                  // exactly what was set, or what the edit box holds
         std::size_t shownBytes = 0; // at most this much of text can be visible; 0 for a
@@ -120,6 +121,7 @@ class MAINFORM final : public QWidget, public Controls {
     Placement* placement_ = nullptr;
     Keys* keys_ = nullptr;
     Menus* menus_ = nullptr;
+    Hint* hint_ = nullptr;
     ScreenReader* screenReader_ = nullptr;
     bool closed_ = false;
     bool interrupted_ = false;

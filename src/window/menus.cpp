@@ -3,6 +3,7 @@
 #include "engine/game.h"
 #include "window/boxes.h"
 #include "window/copy_menu.h"
+#include "window/hint.h"
 #include "window/shortest_way_text.h"
 #include "window/surface.h"
 
@@ -51,22 +52,28 @@ void Menus::openWindowMenu(const QPoint& at, OpenedBy by) {
     // The picture is the surface at one pixel per logical pixel, 640 x 468,
     // whatever the desktop's scale.
     addCopyMenu(menu, *sources_.textLayer, sources_.surface->imageAt(1));
-    addShortestWayAndRun(menu, at, by);
+    addGameEntriesAndRun(menu, at, by);
 }
 
 void Menus::openEditMenu(const QPoint& at, OpenedBy by) {
     const std::unique_ptr<QMenu> menu(sources_.countBox->createStandardContextMenu());
-    addShortestWayAndRun(*menu, at, by);
+    addGameEntriesAndRun(*menu, at, by);
 }
 
-// The entry reads the game and writes nothing: no control, no event, no
+// The entries read the game and write nothing: no control, no event, no
 // count. While a problem is being made the board is no problem yet.
-void Menus::addShortestWayAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
+void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
     menu.addSeparator();
+    const bool problem = game_ && game_->hasProblem();
     QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
-    shortest->setEnabled(game_ && game_->hasProblem());
-    bool chosen = false;
-    connect(shortest, &QAction::triggered, this, [&chosen] { chosen = true; });
+    QAction* hint = menu.addAction(QStringLiteral("次の一手(&N)"));
+    shortest->setEnabled(problem);
+    hint->setEnabled(problem);
+    // The entry that was triggered, by the mouse, a key or a screen reader's
+    // action, which QMenu::exec would not report.
+    const QAction* chosen = nullptr;
+    for (const QAction* entry : {shortest, hint})
+        connect(entry, &QAction::triggered, this, [&chosen, entry] { chosen = entry; });
     if (by == OpenedBy::Keyboard) {
         // As menus opened from the keyboard are on this desktop: the first
         // entry that can be chosen is highlighted, and a screen reader speaks
@@ -80,11 +87,12 @@ void Menus::addShortestWayAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
     // A popup menu takes no focus: this is still the widget the player was on.
     QWidget* hadFocus = QApplication::focusWidget();
     menu.exec(at);
-    if (chosen && game_) {
+    if (chosen == shortest && game_) {
         showShortestWayBox(sources_.window, shortestWayText(game_->board(), game_->startBoard(),
                                                             game_->answerLog().size()));
         if (sources_.boxClosed) sources_.boxClosed(hadFocus);
     }
+    if (chosen == hint) sources_.hint->give();
 }
 
 } // namespace torvelo

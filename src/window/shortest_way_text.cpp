@@ -4,11 +4,17 @@
 
 namespace torvelo {
 
+namespace {
+
+const QString IN_ORDER = QStringLiteral("今の並びは、すでにそろっています。");
+
+} // namespace
+
 QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength) {
     const Text way = shortestWay(board).operations;
     QString text;
     if (way.empty()) {
-        text = QStringLiteral("今の並びは、すでにそろっています。");
+        text = IN_ORDER;
     } else {
         // A blank between the digits, so that a screen reader speaks them one
         // by one rather than as a number.
@@ -25,6 +31,19 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
                                  "「解答」に表示される手順は%2手です。")
                       .arg(shortestWay(start).operations.size())
                       .arg(answerLength);
+}
+
+int nextOperation(const Board& board) {
+    const Text way = shortestWay(board).operations;
+    return way.empty() ? 0 : way.front() - '0';
+}
+
+QString nextOperationText(const Board& board) {
+    const Text way = shortestWay(board).operations;
+    if (way.empty()) return IN_ORDER;
+    // The operation as its button's caption says it, Ｆ１ to Ｆ５.
+    const QChar digit(u'\uFF10' + (way.front() - '0'));
+    return QStringLiteral("次はＦ%1。最短であと%2手。").arg(digit).arg(way.size());
 }
 
 } // namespace torvelo

@@ -316,8 +316,8 @@ def start(orca, binary):
 
 
 def play_by_ear(orca, binary):
-    """A whole game by keys, heard: start, three moves, the history rows in
-    Orca's flat review, the answer, the count box, a new problem, a solve,
+    """A whole game by keys, heard: start, three moves, 次の一手, the history
+    rows in Orca's flat review, the answer, the count box, a new problem, a solve,
     やり直し, the menus from the keys and the 最短手順 box."""
     game = start_game(binary)
     try:
@@ -329,6 +329,15 @@ def play_by_ear(orca, binary):
             wait_for(f"the move {key}", lambda: game.label("TEXT17") == f" {n}")
             player.hears_told(f"the row after {key}", f"{spoken_row(game.label('TEXT15'))}。{n}手目",
                               mark)
+
+        # 次の一手 (F6): the first operation of the shortest way home that
+        # --shortest gives for the row, and how many operations remain.
+        way = drive.run(binary, "--shortest", game.label("TEXT15")).strip()
+        hint = (f"次はＦ{chr(0xFF10 + int(way[0]))}。最短であと{len(way)}手。" if way
+                else "今の並びは、すでにそろっています。")
+        mark = player.press("F6")
+        player.hears_told("the hint", hint, mark)
+        check(game.label("TEXT17") == " 3", "the hint counted as a move")
 
         # The five history rows, in Orca's flat review (the keypad's 8, 9 and
         # 7): each beside its button, line after line, the current row last.

@@ -262,7 +262,7 @@ void TestWindowShortest::keysOpenTheMenu() {
                 first = action->text();
         }
     }
-    expected << "" << ENTRY;
+    expected << "" << ENTRY << "次の一手(&N)";
     if (menus == 0) expected.clear();
     const Text count = w.form.text("EDIT1");
 
