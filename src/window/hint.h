@@ -41,9 +41,6 @@ class Hint final : public QObject {
     // hint is available.
     void give();
 
-    // The button lit now, or nullptr.
-    GameButton* lit() const { return lit_; }
-
   private:
     void putOut();
 

@@ -122,8 +122,8 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     const QStringList entries = rightClickMenu(target);
     // The copy submenu first, the shortest way and the next operation below a
     // separator.
-    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
-                              "最短手順(&S)", "次の一手(&N)"};
+    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)",
+                              "",           "最短手順(&S)",   "次の一手(&N)"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else

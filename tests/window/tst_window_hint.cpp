@@ -47,24 +47,6 @@ void pressF6(Window& w) {
     QTest::keyClick(w.form.windowHandle(), Qt::Key_F6);
 }
 
-// Everything a hint must leave as it was: every control's text as the game set
-// it, the queue, the game's state and, where a key asked, the focus.
-QStringList everything(Window& w, bool focus = true) {
-    QStringList all;
-    for (std::string_view name : CONTROL_NAMES)
-        all << QString::fromStdString(std::string(name) + " " + w.form.text(name));
-    const Game& g = w.game;
-    all << QString::fromStdString("board " + show(g.board()) + " from " + show(g.startBoard()))
-        << QString("queue %1 code %2 moves %3")
-               .arg(w.form.pendingEvents())
-               .arg(g.eventCode())
-               .arg(g.moveCount())
-        << QString::fromStdString("logs " + g.moveLog() + " " + g.answerLog());
-    if (focus)
-        all << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none");
-    return all;
-}
-
 } // namespace
 
 class TestWindowHint : public QObject {
@@ -114,12 +96,12 @@ void TestWindowHint::lightsTheNextOperation() {
     setRow(w, way);
     QCOMPARE(QString::fromStdString(w.row()), row);
     QCOMPARE(QString::fromStdString(shortestWay(w.game.board()).operations), way);
-    const QStringList before = everything(w);
+    const QStringList before = everything(w, true);
 
     pressF6(w);
     QCOMPARE(litButtons(w), way.left(1));
     QCOMPARE(w.form.screenReader().lastTold(), sentence);
-    QCOMPARE(everything(w), before);
+    QCOMPARE(everything(w, true), before);
 }
 
 void TestWindowHint::theKeyWorksWhereverTheFocusIs_data() {
@@ -140,14 +122,14 @@ void TestWindowHint::theKeyWorksWhereverTheFocusIs() {
     QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
     focused->setFocus();
     QTRY_VERIFY(focused->hasFocus());
-    const QStringList before = everything(w);
+    const QStringList before = everything(w, true);
     const QString countBox = w.shown("EDIT1");
 
     pressF6(w);
     QCOMPARE(litButtons(w), QString("4"));
     QVERIFY(focused->hasFocus());
     QCOMPARE(w.shown("EDIT1"), countBox);
-    QCOMPARE(everything(w), before);
+    QCOMPARE(everything(w, true), before);
 
     // With a modifier the key is not the game's.
     for (const Qt::KeyboardModifier modifier :
@@ -171,13 +153,13 @@ void TestWindowHint::theMenusOfferIt() {
     setRow(w, "51432121");
     // A menu takes the focus while it is open; that is the menu's, not the
     // hint's.
-    const QStringList before = everything(w, false);
+    const QStringList before = everything(w);
 
     const QStringList entries = rightClickMenu(w.widget(qPrintable(where)), ENTRY);
     QCOMPARE(entries.mid(entries.size() - 2), QStringList({"最短手順(&S)", ENTRY}));
     QCOMPARE(litButtons(w), QString("5"));
     QCOMPARE(w.form.screenReader().lastTold(), QString("次はＦ５。最短であと8手。"));
-    QCOMPARE(everything(w, false), before);
+    QCOMPARE(everything(w), before);
 }
 
 // While a problem is being made the board is no problem yet: the entry is

@@ -75,26 +75,6 @@ void play(Window& w, int count, const QString& presses) {
         turnWith(w, qPrintable(QStringLiteral("BUTTON") + op));
 }
 
-// Everything the entry must leave as it was: every control's text as the game
-// set it and as it is shown, the queue, and the game's state.
-QStringList everything(Window& w) {
-    QStringList all;
-    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
-    for (const ControlSpec& spec : LAYOUT) {
-        const std::string name(spec.name);
-        add(name + " " + w.form.text(name));
-        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
-    }
-    const Game& g = w.game;
-    add("queue " + std::to_string(w.form.pendingEvents()));
-    add("board " + show(g.board()) + " from " + show(g.startBoard()));
-    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
-        " moves " + std::to_string(g.moveCount()));
-    add("logs " + g.moveLog() + " " + g.answerLog());
-    add("random " + std::to_string(g.randomState()));
-    return all;
-}
-
 } // namespace
 
 class TestWindowShortest : public QObject {

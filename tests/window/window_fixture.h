@@ -118,4 +118,28 @@ inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QStr
     return entries;
 }
 
+// Everything that help the player asks for (最短手順, 次の一手) must leave as it
+// was: every control's text as the game set it and as it is shown, the queue,
+// the game's state, and where asked the widget that has the focus.
+inline QStringList everything(Window& w, bool withFocus = false) {
+    QStringList all;
+    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
+    for (std::string_view control : CONTROL_NAMES) {
+        const std::string name(control);
+        add(name + " " + w.form.text(name));
+        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
+    }
+    const Game& g = w.game;
+    add("queue " + std::to_string(w.form.pendingEvents()));
+    add("board " + show(g.board()) + " from " + show(g.startBoard()));
+    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
+        " moves " + std::to_string(g.moveCount()));
+    add("logs " + g.moveLog() + " " + g.answerLog());
+    add("random " + std::to_string(g.randomState()));
+    if (withFocus)
+        all << "focus " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QString("none"));
+    return all;
+}
+
 } // namespace torvelo::testing
