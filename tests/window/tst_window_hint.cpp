@@ -1,5 +1,6 @@
 // 次の一手 and its key F6: the button it lights and the sentence it says, that
 // it changes nothing, where the key works, and when it may be asked for.
+#include "../support/routines.h"
 #include "engine/shortest.h"
 #include "window/screen_reader.h"
 #include "window/widgets.h"
@@ -31,10 +32,8 @@ QString litButtons(Window& w) {
 // backwards from the ordered row: every operation is its own inverse.
 void setRowOf(Window& w, const QString& way) {
     w.game.orderBoard();
-    void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
-                                        &Game::OP_F5};
     for (auto op = way.crbegin(); op != way.crend(); ++op)
-        (w.game.*routines[op->digitValue() - 1])();
+        applyRoutine(w.game, op->digitValue());
 }
 
 // A problem on the board (the first one), then the row of that way.
