@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "support/fake_clock.h"
 #include "support/fake_controls.h"
+#include "support/routines.h"
 #include "support/rows.h"
 #include "text/seed_rules.h"
 
@@ -63,9 +64,7 @@ struct ProblemOracle {
 // What the window's handlers do: BUTTON1_ON to BUTTON5_ON apply their
 // operation through its routine and report it; the others only report.
 void handler(Game& game, int n) {
-    void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
-                                        &Game::OP_F5};
-    if (n <= 5) (game.*routines[n - 1])();
+    if (n <= 5) applyRoutine(game, n);
     game.setEventCode(Event(n));
 }
 
@@ -181,11 +180,9 @@ void TestEngine::operations() {
     QFETCH(QString, row);
     Play p;
     // Through the named routines, as the handlers apply them.
-    void (Game::*const routines[])() = {&Game::OP_F1, &Game::OP_F2, &Game::OP_F3, &Game::OP_F4,
-                                        &Game::OP_F5};
     p.game.orderBoard();
     for (QChar c : presses)
-        (p.game.*routines[c.digitValue() - 1])();
+        applyRoutine(p.game, c.digitValue());
     QCOMPARE(show(p.game.board()), row.toStdString());
     QCOMPARE(p.game.eventCode(), code(Event::None)); // the routines report nothing
 }

@@ -56,7 +56,7 @@ std::string displayProblem(Language language) {
     const std::string display = environment("DISPLAY");
     const bool japanese = language == Language::Japanese;
     if (display.empty())
-        return japanese ? "torvelo: ディスプレイを開けません: DISPLAY が設定されていません"
+        return japanese ? "torvelo: DISPLAY が設定されていないので、ディスプレイを開けません"
                         : "torvelo: cannot open display: DISPLAY is not set";
     return japanese ? "torvelo: ディスプレイ " + display + " を開けません"
                     : "torvelo: cannot open display " + display;

@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "window/boxes.h"
 #include "window/mainform.h"
+#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <new>
@@ -38,9 +39,12 @@ int MAIN(const WindowOpener& openWindow) {
 
     try {
         game.startUp();
+        form->screenReader().tell(sentenceAtStart(game));
         for (;;) {
             form->WAIT_EVENT();
+            const Event handled = handledEvent(game);
             game.dispatchEvent();
+            form->screenReader().tell(sentenceAfter(game, handled));
         }
     } catch (const GameEnded& ending) {
         if (ending.reason() == GameEnded::Reason::Interrupted) showInterruptedBox(form.get());

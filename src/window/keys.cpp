@@ -21,6 +21,14 @@ bool opensMenu(const QKeyEvent* key) {
            (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+// F6, beside the operations' keys, asks which of them to press next. No
+// desktop, window manager or Qt widget gives plain F6 a meaning here; a
+// Japanese input method's F6 (to hiragana) acts only while it composes, and
+// nothing in this window composes.
+bool asksForHint(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F6 && modifiersOf(key) == Qt::NoModifier;
+}
+
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
     return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
@@ -39,6 +47,11 @@ void Keys::watch(QWidget* control) {
 
 bool Keys::act(QWidget* to, QKeyEvent* key) {
     if (pressOperation(key)) return true;
+    if (asksForHint(key)) {
+        // Once a press, however long the key is held.
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.giveHint();
+        return true;
+    }
     // A key that the focused control passes on reaches the window too; only
     // the widget that has the focus opens its menu or interrupts.
     if (key->type() != QEvent::KeyPress || !to->hasFocus()) return false;
@@ -96,15 +109,30 @@ bool Keys::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void Keys::focusAfterBox(QWidget* hadFocus) {
+    if (!hadFocus) return;
+    focusAfterBox_ = hadFocus;
+    boxClosed_.start();
+    hadFocus->setFocus(Qt::OtherFocusReason);
+}
+
 // Qt would hand the focus back to the control that last had it; the window
 // takes it itself. But when a click on a control is what activated the window,
 // the control keeps the focus it took: X11 may deliver the press before the
-// activation.
+// activation. And a box of the game's gives the focus back to what had it, so
+// that a player who listens finds himself where he was, not on the window.
 void Keys::focusWindowOnActivation() {
     constexpr qint64 SAME_CLICK_MS = 500;
+    // The window manager activates the window again within a moment of the
+    // box's going; a later activation is the player's, by the desktop.
+    constexpr qint64 BOX_GONE_MS = 1000;
     QWidget* window = targets_.window;
-    if (window->isActiveWindow() &&
-        !(controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
+    if (!window->isActiveWindow() ||
+        (controlPressed_.isValid() && controlPressed_.elapsed() < SAME_CLICK_MS))
+        return;
+    if (focusAfterBox_ && boxClosed_.isValid() && boxClosed_.elapsed() < BOX_GONE_MS)
+        focusAfterBox_->setFocus(Qt::ActiveWindowFocusReason);
+    else
         window->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -1,10 +1,11 @@
 // What a key does, wherever the focus is, and where the focus goes. A key on
 // its way to any control of the window passes through Keys::act first: the one
-// place to read what F1 to F5, the Menu key, Shift+F10 and Ctrl+C do.
+// place to read what F1 to F5, F6, the Menu key, Shift+F10 and Ctrl+C do.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -23,6 +24,8 @@ struct KeyTargets {
     std::function<void(QWidget* focused)> openMenu;
     // Ctrl+C, while the window itself has the focus.
     std::function<void()> interrupt;
+    // F6: 次の一手.
+    std::function<void()> giveHint;
 };
 
 class Keys final : public QObject {
@@ -33,6 +36,11 @@ class Keys final : public QObject {
 
     // A control whose keys pass through act() before it sees them.
     void watch(QWidget* control);
+
+    // A box of the game's that lets it go on has closed: the focus goes back
+    // to what had it before (a control, or the window itself), there and then
+    // and at the window manager's activation of the window that follows.
+    void focusAfterBox(QWidget* hadFocus);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +54,8 @@ class Keys final : public QObject {
 
     KeyTargets targets_;
     QElapsedTimer controlPressed_; // the last mouse press on a control
+    QPointer<QWidget> focusAfterBox_;
+    QElapsedTimer boxClosed_;
 };
 
 } // namespace torvelo

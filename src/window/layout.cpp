@@ -42,7 +42,7 @@ constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     {"BUTTON4", button, 44, 242,  77, 22, "Ｆ４",               pGothic, 12, black,   white,  centred,    false, "6〜9番目のマスを逆順にする"},
     {"BUTTON5", button, 44, 286,  77, 22, "Ｆ５",               pGothic, 12, black,   white,  centred,    false, "列の両端をまたいで、8、9、1、2番目のマスを逆順にする"},
     {"BUTTON6", button, 44, 341,  77, 22, "問題作成",           pGothic, 10, black,   white,  centred,    false, "新しい問題を作る"},
-    {"BUTTON7", button, 44, 429,  77, 22, "解答",               pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びから解く操作を表示する"},
+    {"BUTTON7", button, 44, 429,  77, 22, "解答",               pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びをそろえる手順を表示する"},
     {"EDIT1",   edit,   132, 341, 44, 22, "",                   pGothic, 10, blue,    white,  editLeft,   false, "問題を作るときに崩す回数"},
     {"TEXT11",  label,  374, 110, 253, 33, "",                  gothic,  16, black,   white,  left,       true,  "4手前の並び"},
     {"TEXT12",  label,  374, 154, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "3手前の並び"},
@@ -51,11 +51,11 @@ constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     {"TEXT15",  label,  374, 286, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "今の並び"},
     {"TEXT16",  label,  363,  66,  88, 22, "変換回数",          pGothic, 12, red,     yellow, left,       true,  ""},
     {"TEXT17",  label,  473,  66, 154, 22, "",                  pGothic, 13, blue,    white,  left,       true,  "これまでの手数"},
-    {"BUTTON8", button, 209, 341,  77, 22, "やり直し",          pGothic, 10, black,   white,  centred,    false, "今の問題を、作ったときの並びからやり直す"},
+    {"BUTTON8", button, 209, 341,  77, 22, "やり直し",          pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びからやり直す"},
     {"TEXT18",  label,  44,  385,  77, 22, " 操作順序",         pGothic, 10, black,   cyan,   left,       true,  ""},
     {"TEXT3",   label,  418,  22, 198, 22, TORVELO_CONTACT,     gothic,  10, black,   white,  left,       true,  "連絡先"},
     {"TEXT4",   label,  132, 385, 495, 22, "",                  gothic,  14, blue,    white,  left,       true,  "これまでに使った操作の番号"},
-    {"TEXT5",   label,  132, 429, 484, 22, " ",                 gothic,  14, red,     white,  left,       true,  "問題を作ったときの並びから解く操作の番号"},
+    {"TEXT5",   label,  132, 429, 484, 22, " ",                 gothic,  14, red,     white,  left,       true,  "問題を作ったときの並びをそろえる手順"},
 }};
 // clang-format on
 

@@ -4,10 +4,12 @@
 #include "window/cp932.h"
 #include "window/diagram.h"
 #include "window/fonts.h"
+#include "window/hint.h"
 #include "window/keys.h"
 #include "window/menus.h"
 #include "window/placement.h"
 #include "window/platform.h"
+#include "window/screen_reader.h"
 #include "window/widgets.h"
 
 #include <QApplication>
@@ -117,16 +119,26 @@ MAINFORM::MAINFORM()
     for (std::size_t i = 0; i < LAYOUT.size(); ++i)
         build(members_[i], LAYOUT[i]);
 
+    HintTargets hint;
     KeyTargets keys;
     keys.window = this;
-    for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i)
-        keys.operationButtons[i] = find(OPERATION_BUTTONS[i])->button;
+    for (std::size_t i = 0; i < OPERATION_BUTTONS.size(); ++i) {
+        GameButton* button = find(OPERATION_BUTTONS[i])->button;
+        keys.operationButtons[i] = button;
+        hint.operationButtons[i] = button;
+    }
+    hint.say = [this](const QString& sentence) { screenReader_->tell(sentence); };
+    hint_ = new Hint(std::move(hint), this);
     keys.openMenu = [this](QWidget* focused) { menus_->openFor(focused); };
     keys.interrupt = [this] { interrupted_ = true; };
+    keys.giveHint = [this] { hint_->give(); };
     keys_ = new Keys(std::move(keys), this);
     for (const Member& member : members_)
         if (!member.label) keys_->watch(member.widget);
-    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_}, this);
+    screenReader_ = new ScreenReader(this, find(control::COUNT_BOX)->widget);
+    menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_, hint_,
+                        [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); }},
+                       this);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
     // made, in the font it inherits; inheriting this face would load one more
@@ -139,6 +151,7 @@ MAINFORM::~MAINFORM() = default;
 void MAINFORM::connectGame(Game& game) {
     game_ = &game;
     menus_->connectGame(game);
+    hint_->connectGame(game);
 }
 
 std::unique_ptr<MAINFORM> MAINFORM::open() {

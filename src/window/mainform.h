@@ -18,15 +18,17 @@
 #include <string_view>
 
 class QLabel;
-class QPushButton;
 
 namespace torvelo {
 
 class DigitEdit;
 class Game;
+class GameButton;
+class Hint;
 class Keys;
 class Menus;
 class Placement;
+class ScreenReader;
 
 class MAINFORM final : public QWidget, public Controls {
     Q_OBJECT
@@ -80,6 +82,10 @@ class MAINFORM final : public QWidget, public Controls {
     QWidget* widget(std::string_view name) const;
     std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
 
+    // What a screen reader is told: MAIN tells it each event once the engine
+    // has handled it.
+    ScreenReader& screenReader() { return *screenReader_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -91,7 +97,7 @@ class MAINFORM final : public QWidget, public Controls {
         const ControlSpec* spec = nullptr;
         QWidget* widget = nullptr;
         QLabel* label = nullptr;
-        QPushButton* button = nullptr;
+        GameButton* button = nullptr;
         DigitEdit* edit = nullptr;
         Text text;                  // exactly what was set, or what the edit box holds
         std::size_t shownBytes = 0; // at most this much of text can be visible; 0 for a
@@ -115,6 +121,8 @@ class MAINFORM final : public QWidget, public Controls {
     Placement* placement_ = nullptr;
     Keys* keys_ = nullptr;
     Menus* menus_ = nullptr;
+    Hint* hint_ = nullptr;
+    ScreenReader* screenReader_ = nullptr;
     bool closed_ = false;
     bool interrupted_ = false;
     bool settingEdit_ = false;

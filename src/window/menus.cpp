@@ -3,17 +3,22 @@
 #include "engine/game.h"
 #include "window/boxes.h"
 #include "window/copy_menu.h"
+#include "window/hint.h"
 #include "window/shortest_way_text.h"
 #include "window/surface.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace torvelo {
 
-Menus::Menus(MenuSources sources, QObject* parent) : QObject(parent), sources_(sources) {
+Menus::Menus(MenuSources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
     sources_.window->installEventFilter(this);
     sources_.countBox->installEventFilter(this);
 }
@@ -21,9 +26,9 @@ Menus::Menus(MenuSources sources, QObject* parent) : QObject(parent), sources_(s
 void Menus::openFor(QWidget* focused) {
     const QPoint at = focused == sources_.window ? QPoint(0, 0) : focused->rect().bottomLeft();
     if (focused == sources_.countBox)
-        openEditMenu(focused->mapToGlobal(at));
+        openEditMenu(focused->mapToGlobal(at), OpenedBy::Keyboard);
     else
-        openWindowMenu(focused->mapToGlobal(at));
+        openWindowMenu(focused->mapToGlobal(at), OpenedBy::Keyboard);
 }
 
 // A right click opens the window's menu on the free area and on labels, and
@@ -36,37 +41,58 @@ bool Menus::eventFilter(QObject* watched, QEvent* event) {
     // at all.
     if (request->reason() == QContextMenuEvent::Keyboard) return true;
     if (watched == sources_.countBox)
-        openEditMenu(request->globalPos());
+        openEditMenu(request->globalPos(), OpenedBy::Mouse);
     else
-        openWindowMenu(request->globalPos());
+        openWindowMenu(request->globalPos(), OpenedBy::Mouse);
     return true;
 }
 
-void Menus::openWindowMenu(const QPoint& at) {
+void Menus::openWindowMenu(const QPoint& at, OpenedBy by) {
     QMenu menu(sources_.window);
     // The picture is the surface at one pixel per logical pixel, 640 x 468,
     // whatever the desktop's scale.
     addCopyMenu(menu, *sources_.textLayer, sources_.surface->imageAt(1));
-    addShortestWayAndRun(menu, at);
+    addGameEntriesAndRun(menu, at, by);
 }
 
-void Menus::openEditMenu(const QPoint& at) {
+void Menus::openEditMenu(const QPoint& at, OpenedBy by) {
     const std::unique_ptr<QMenu> menu(sources_.countBox->createStandardContextMenu());
-    addShortestWayAndRun(*menu, at);
+    addGameEntriesAndRun(*menu, at, by);
 }
 
-// The entry reads the game and writes nothing: no control, no event, no
+// The entries read the game and write nothing: no control, no event, no
 // count. While a problem is being made the board is no problem yet.
-void Menus::addShortestWayAndRun(QMenu& menu, const QPoint& at) {
+void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
     menu.addSeparator();
+    const bool problem = game_ && game_->hasProblem();
     QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
-    shortest->setEnabled(game_ && game_->hasProblem());
-    bool chosen = false;
-    connect(shortest, &QAction::triggered, this, [&chosen] { chosen = true; });
+    QAction* hint = menu.addAction(QStringLiteral("次の一手(&N)"));
+    shortest->setEnabled(problem);
+    hint->setEnabled(problem);
+    // The entry that was triggered, by the mouse, a key or a screen reader's
+    // action, which QMenu::exec would not report.
+    const QAction* chosen = nullptr;
+    for (const QAction* entry : {shortest, hint})
+        connect(entry, &QAction::triggered, this, [&chosen, entry] { chosen = entry; });
+    if (by == OpenedBy::Keyboard) {
+        // As menus opened from the keyboard are on this desktop: the first
+        // entry that can be chosen is highlighted, and a screen reader speaks
+        // it. Down does that, once the menu shows; QMenu::setActiveAction
+        // would open the コピー submenu as well.
+        QTimer::singleShot(0, &menu, [&menu] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(&menu, &down);
+        });
+    }
+    // A popup menu takes no focus: this is still the widget the player was on.
+    QWidget* hadFocus = QApplication::focusWidget();
     menu.exec(at);
-    if (chosen && game_)
+    if (chosen == shortest && game_) {
         showShortestWayBox(sources_.window, shortestWayText(game_->board(), game_->startBoard(),
                                                             game_->answerLog().size()));
+        if (sources_.boxClosed) sources_.boxClosed(hadFocus);
+    }
+    if (chosen == hint) sources_.hint->give();
 }
 
 } // namespace torvelo

@@ -4,11 +4,17 @@
 
 namespace torvelo {
 
+namespace {
+
+const QString IN_ORDER = QStringLiteral("今の並びは、すでにそろっています。");
+
+} // namespace
+
 QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength) {
     const Text way = shortestWay(board).operations;
     QString text;
     if (way.empty()) {
-        text = QStringLiteral("今の並びは、すでにそろっています。");
+        text = IN_ORDER;
     } else {
         // A blank between the digits, so that a screen reader speaks them one
         // by one rather than as a number.
@@ -16,15 +22,28 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
         for (const char op : way)
             digits += (digits.isEmpty() ? QString() : QStringLiteral(" ")) + QChar::fromLatin1(op);
         text = QStringLiteral("今の並びは、最短%1手でそろいます。\n"
-                              "押す順番（Ｆ１〜Ｆ５の番号）：%2")
+                              "手順（Ｆ１〜Ｆ５の番号）：%2")
                    .arg(way.size())
                    .arg(digits);
     }
     // A sentence a line: the box would otherwise break the line inside a word.
-    return text + QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短%1手で解けます。\n"
-                                 "「解答」に表示される操作は%2手です。")
+    return text + QStringLiteral("\n\n問題を作ったときの並びからなら、最短%1手で解けます。\n"
+                                 "「解答」に表示される手順は%2手です。")
                       .arg(shortestWay(start).operations.size())
                       .arg(answerLength);
+}
+
+int nextOperation(const Board& board) {
+    const Text way = shortestWay(board).operations;
+    return way.empty() ? 0 : way.front() - '0';
+}
+
+QString nextOperationText(const Board& board) {
+    const Text way = shortestWay(board).operations;
+    if (way.empty()) return IN_ORDER;
+    // The operation as its button's caption says it, Ｆ１ to Ｆ５.
+    const QChar digit(u'\uFF10' + (way.front() - '0'));
+    return QStringLiteral("次はＦ%1。最短であと%2手。").arg(digit).arg(way.size());
 }
 
 } // namespace torvelo

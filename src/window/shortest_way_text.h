@@ -1,4 +1,6 @@
-// What the box of the menu entry "最短手順(&S)" says.
+// What the menu entries 最短手順 and 次の一手 say: the shortest way from the row
+// on the board, whole or its first operation only. Both ask the same
+// shortestWay, so that the two never disagree.
 #pragma once
 
 #include "engine/board.h"
@@ -13,5 +15,13 @@ namespace torvelo {
 // fewest beside the length of 解答's answer. Both rows are ones the game made,
 // so each has a way home.
 QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength);
+
+// The operation (1 to 5) to press next on the shortest way from a row the game
+// made, the first of those shortestWayText lists; 0 for the ordered row.
+int nextOperation(const Board& board);
+
+// One short sentence of it, to be said after every key: 「次はＦ３。最短であと5手。」,
+// or, for the ordered row, that it is in order already.
+QString nextOperationText(const Board& board);
 
 } // namespace torvelo

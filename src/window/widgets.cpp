@@ -120,6 +120,41 @@ void GameButton::keyReleaseEvent(QKeyEvent* event) {
     enterAsSpace(event, [this](QKeyEvent* key) { QPushButton::keyReleaseEvent(key); });
 }
 
+void GameButton::setLit(bool lit) {
+    if (lit == lit_) return;
+    lit_ = lit;
+    update();
+}
+
+void GameButton::paintEvent(QPaintEvent* event) {
+    if (!lit_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    constexpr int FRAME = 3;
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0));
+    const QRect inside = rect().adjusted(FRAME, FRAME, -FRAME, -FRAME);
+    // The frame, as four bars: a pen's width would spread half outside.
+    painter.drawRect(0, 0, width(), FRAME);
+    painter.drawRect(0, height() - FRAME, width(), FRAME);
+    painter.drawRect(0, 0, FRAME, height());
+    painter.drawRect(width() - FRAME, 0, FRAME, height());
+    // A triangle pointing at the caption, in the left part the caption leaves
+    // free.
+    const qreal h = inside.height() * 0.6;
+    const QPointF tip(inside.left() + 2 + h * 0.8, inside.center().y() + 0.5);
+    const QPointF pointer[] = {
+        {inside.left() + 2.0, tip.y() - h / 2}, tip, {inside.left() + 2.0, tip.y() + h / 2}};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPolygon(pointer, 3);
+    painter.setPen(QColor(0, 0, 0));
+    painter.setFont(font());
+    painter.drawText(inside, Qt::AlignCenter, text());
+}
+
 DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFrame(false);

@@ -9,15 +9,26 @@ namespace torvelo {
 
 // A push button that Enter presses as Space does (shown down while held,
 // clicked on release), and that leaves the arrow keys alone: the focus moves
-// only with Tab and Shift+Tab.
+// only with Tab and Shift+Tab. It can be lit, as 次の一手 lights the button to
+// press next.
 class GameButton final : public QPushButton {
     Q_OBJECT
   public:
     explicit GameButton(QWidget* parent) : QPushButton(parent) {}
 
+    // Lit, the button is drawn by the game rather than the style, the same on
+    // every theme: black on yellow inside a thick black frame, with a pointer
+    // at its left; so that it stands out by its shape as well as its colour.
+    void setLit(bool lit);
+    bool isLit() const { return lit_; }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool lit_ = false;
 };
 
 // The edit box: from the keyboard, digits only; pasted text goes in as it is,

@@ -180,6 +180,7 @@ class Game:
         a screen reader is told them when the menu shows; then the menu is
         closed. A menu is a window of its own, outside the window's tree."""
         menus = []
+        windows = self.visible_windows()
 
         def on_showing(event):
             if event.detail1 and event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
@@ -199,7 +200,19 @@ class Game:
         finally:
             pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
         self.keys("Escape")
+        # The open menu holds the pointer: a click that reaches the X server
+        # before a busy game has closed the menu goes to the menu, and is
+        # lost. So, as a player does, wait until the menu is off the screen.
+        wait_for(f"the menu of {name} to close", lambda: self.visible_windows() == windows)
         return [entry for entry in entries if entry]  # separators have no name
+
+    def visible_windows(self):
+        """The game's windows on the screen: its own, and a menu or a box while
+        one is open."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid)], capture_output=True, text=True,
+                               timeout=10)
+        return set(found.stdout.split())
 
     def focus(self, name):
         """Clicks a control that takes the focus and waits until it has it."""
@@ -551,14 +564,21 @@ def menu_from_the_keys(game):
              ("the window", lambda: game.click(*FREE_SPOT), "shift+F10")]
     for where, focus, key in steps:
         focus()
+        windows = game.visible_windows()
         game.keys(key)
-        time.sleep(0.3)  # the menu opens
+        # The letter chooses only once the menu is open.
+        wait_for(f"the menu from {key} on {where}", lambda: game.visible_windows() > windows)
         game.keys("s")
         node = wait_for(f"the box from {key} on {where}", lambda: game._frame("最短手順"))
         game.check_box_placed("最短手順")
         text = " ".join(n.name for n in walk(node) if n.name)
         check(f"最短{len(way)}手" in text and " ".join(way) in text,
               f"for the way {way} the box says {text!r}")
+        # Return closes the box only once it is on the screen with the focus:
+        # the accessibility bus may tell of it sooner.
+        box = wait_for("the box on the screen", lambda: game._window_named("最短手順"))
+        wait_for("the box to take the focus",
+                 lambda: run("xdotool", "getwindowfocus").strip() == box)
         game.keys("Return")
         wait_for("the box to close", lambda: game._frame("最短手順") is None)
         after = {name: game.label(name) for name in labels}

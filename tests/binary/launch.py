@@ -7,8 +7,10 @@ Usage: launch.py SCENARIO PATH_TO_TORVELO
 """
 
 import os
+import re
 import subprocess
 import sys
+import unicodedata
 
 # The locale variables a terminal may carry; each scenario sets its own.
 LOCALE = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
@@ -36,6 +38,28 @@ def expect(result, status, stdout=None, stderr_has=(), stderr_lines=None):
     return problems
 
 
+def columns(text):
+    """Terminal columns: a full-width character takes two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def help_layout(out):
+    """The usage fits an 80-column terminal, and every description of a key or
+    an option, continued lines included, starts in the same column."""
+    problems, starts = [], set()
+    for line in out.splitlines():
+        if columns(line) > 80:
+            problems.append(f"wider than 80 columns: {line!r}")
+        entry = re.match(r"  (\S.*?)  +\S", line)
+        if entry:
+            starts.add(columns(line[:entry.end() - 1]))
+        elif line.startswith("   "):
+            starts.add(len(line) - len(line.lstrip(" ")))
+    if len(starts) != 1:
+        problems.append(f"descriptions start in columns {sorted(starts)}")
+    return problems
+
+
 # --shortest ROW: the arguments, the locale, then the status with standard
 # output, or the status with what the one line on standard error says.
 SHORTEST = [
@@ -47,11 +71,11 @@ SHORTEST = [
      "432124\n"),
     ("an odd row", ["213456789"], "C", 2, "no sequence of operations"),
     ("a repeated digit", ["112345678"], "C", 2, "each of the digits 1 to 9 once"),
-    ("eight digits", ["12345678"], "C", 2, "does not have nine digits"),
-    ("ten digits", ["1234567890"], "C", 2, "does not have nine digits"),
-    ("a letter", ["12a456789"], "C", 2, "other than digits and blanks"),
-    ("no row", [], "C", 2, "--shortest needs a row"),
-    ("an odd row, in Japanese", ["213456789"], "ja_JP.UTF-8", 2, "どう操作してもそろいません"),
+    ("eight digits", ["12345678"], "C", 2, "give the row as nine digits"),
+    ("ten digits", ["1234567890"], "C", 2, "give the row as nine digits"),
+    ("a letter", ["12a456789"], "C", 2, "in digits and blanks only"),
+    ("no row", [], "C", 2, "give --shortest a row"),
+    ("an odd row, in Japanese", ["213456789"], "ja_JP.UTF-8", 2, "どんな手順でもそろいません"),
 ]
 
 
@@ -81,11 +105,16 @@ def main():
                           stdout=lambda out: out.startswith("Usage: torvelo")
                           and "--version" in out and "--shortest ROW" in out
                           and not japanese(out), stderr_lines=0)
+        problems += help_layout(run(binary, ["--help"], LANG="C").stdout)
     elif scenario == "help-ja":
-        problems = expect(run(binary, ["--help"], LANG="ja_JP.UTF-8"), 0,
+        # A variable set but empty counts as unset, as the C library reads
+        # them: LANG decides.
+        problems = expect(run(binary, ["--help"], LC_ALL="", LC_MESSAGES="",
+                              LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out.startswith("使用法: torvelo")
                           and "--version" in out and "--shortest 並び" in out
                           and "Usage" not in out, stderr_lines=0)
+        problems += help_layout(run(binary, ["--help"], LANG="ja_JP.UTF-8").stdout)
     elif scenario == "version":
         problems = expect(run(binary, ["--version"], LANG="ja_JP.UTF-8"), 0,
                           stdout=lambda out: out == "torvelo 1.0.0\n", stderr_lines=0)

@@ -555,32 +555,42 @@ void TestWindowEvents::countBoxTakesNoInputMethod() {
 }
 
 void TestWindowEvents::inputMethodCommitsDigits_data() {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
     QTest::addColumn<QString>("result");
-    QTest::newRow("full-width digits") << "１２"
-                                       << "12";
-    QTest::newRow("a letter and a full-width digit") << "a１"
-                                                     << "1";
-    QTest::newRow("every full-width digit") << "０１２３４５６７８９"
-                                            << "0123456789";
-    QTest::newRow("plain digits and others") << "1a-3.ー"
-                                             << "13";
-    QTest::newRow("kana only") << "いち"
-                               << "";
+    QTest::newRow("full-width digits") << ""
+                                       << "１２" << 0 << 0 << "12";
+    QTest::newRow("a letter and a full-width digit") << ""
+                                                     << "a１" << 0 << 0 << "1";
+    QTest::newRow("every full-width digit") << ""
+                                            << "０１２３４５６７８９" << 0 << 0 << "0123456789";
+    QTest::newRow("plain digits and others") << ""
+                                             << "1a-3.ー" << 0 << 0 << "13";
+    QTest::newRow("kana only") << ""
+                               << "いち" << 0 << 0 << "";
+    // A commit that replaces text before the cursor (at the end): the
+    // start, relative to the cursor, and the length are the input method's.
+    QTest::newRow("replacing two digits before the cursor") << "12345"
+                                                            << "９" << -4 << 2 << "1945";
 }
 
 // Where text is committed all the same (an on-screen keyboard, a platform
 // that composes regardless), only its digits go in, full-width ones plain.
 void TestWindowEvents::inputMethodCommitsDigits() {
+    QFETCH(QString, before);
     QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
     QFETCH(QString, result);
     Window w;
     QVERIFY(shownAndActive(w));
-    w.form.setText("EDIT1", "");
+    w.form.setText("EDIT1", before.toStdString());
     QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QInputMethodEvent event(QString(), {});
-    event.setCommitString(commit);
+    event.setCommitString(commit, replacementStart, replacementLength);
     QApplication::sendEvent(edit, &event);
     QCOMPARE(w.shown("EDIT1"), result);
     QVERIFY(w.form.text("EDIT1") == result.toStdString());

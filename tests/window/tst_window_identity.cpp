@@ -1,6 +1,7 @@
 // The game's icon: the one built into the program, and the icon theme's where
 // the desktop has the game's icon installed.
 #include "app/identity.h"
+#include "app/main_program.h"
 #include "window/mainform.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace torvelo;
 
@@ -75,8 +77,8 @@ void TestWindowIdentity::themedIconWhereInstalled_data() {
     QTest::newRow("not installed") << false;
 }
 
-// The theme's icon replaces the built-in one where the theme has it; else the
-// built-in icon stays.
+// The game's window, as its opener gives it, carries the theme's icon where
+// the theme has it; else the built-in icon stays.
 void TestWindowIdentity::themedIconWhereInstalled() {
     QFETCH(bool, installed);
     QTemporaryDir icons;
@@ -87,8 +89,8 @@ void TestWindowIdentity::themedIconWhereInstalled() {
 
     identifyTheGame();
     const QImage builtIn = drawn(QApplication::windowIcon(), 32);
-    useThemedIcon();
-    const QIcon icon = QApplication::windowIcon();
+    const std::unique_ptr<MAINFORM> form = openGameWindow();
+    const QIcon icon = form->windowIcon();
     QCOMPARE(icon.name(), installed ? QString::fromLatin1(DESKTOP_ENTRY) : QString());
     QCOMPARE(drawn(icon, 32), builtIn); // the same picture either way
 }

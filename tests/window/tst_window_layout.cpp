@@ -397,8 +397,8 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     row("BUTTON4", "Ｆ４", "6〜9番目のマスを逆順にする");
     row("BUTTON5", "Ｆ５", "列の両端をまたいで、8、9、1、2番目のマスを逆順にする");
     row("BUTTON6", "問題作成", "新しい問題を作る");
-    row("BUTTON7", "解答", "問題を作ったときの並びから解く操作を表示する");
-    row("EDIT1", nullptr, "問題を作るときに崩す回数");
+    row("BUTTON7", "解答", "問題を作ったときの並びをそろえる手順を表示する");
+    row("EDIT1", "回数の入力欄", "問題を作るときに崩す回数"); // no text of its own to be named by
     row("TEXT11", "", "4手前の並び");
     row("TEXT12", " ", "3手前の並び");
     row("TEXT13", " ", "2手前の並び");
@@ -406,11 +406,11 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     row("TEXT15", " ", "今の並び");
     row("TEXT16", "変換回数", "");
     row("TEXT17", "", "これまでの手数");
-    row("BUTTON8", "やり直し", "今の問題を、作ったときの並びからやり直す");
+    row("BUTTON8", "やり直し", "問題を作ったときの並びからやり直す");
     row("TEXT18", " 操作順序", "");
     row("TEXT3", nullptr, "連絡先"); // the contact address is the build's
     row("TEXT4", "", "これまでに使った操作の番号");
-    row("TEXT5", " ", "問題を作ったときの並びから解く操作の番号");
+    row("TEXT5", " ", "問題を作ったときの並びをそろえる手順");
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {

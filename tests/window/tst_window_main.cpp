@@ -2,6 +2,7 @@
 // the test's choosing: every way the game ends, its box and its status.
 #include "app/main_program.h"
 #include "window/mainform.h"
+#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,10 +13,22 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <execinfo.h>
 #include <functional>
 #include <new>
+#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
+
+// AddressSanitizer's allocator stands in for the C library's, whose
+// allocations a test below refuses.
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVELO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVELO_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 using namespace torvelo;
 
@@ -31,13 +44,16 @@ namespace {
 
 std::atomic<bool> refuseOwnAllocation{false};
 
+bool inThisExecutable(const void* code) {
+    const auto at = reinterpret_cast<std::uintptr_t>(code);
+    return at >= reinterpret_cast<std::uintptr_t>(__executable_start) &&
+           at < reinterpret_cast<std::uintptr_t>(etext);
+}
+
 void* allocate(std::size_t size, void* caller) {
-    if (refuseOwnAllocation.load(std::memory_order_relaxed)) {
-        const auto at = reinterpret_cast<std::uintptr_t>(caller);
-        if (at >= reinterpret_cast<std::uintptr_t>(__executable_start) &&
-            at < reinterpret_cast<std::uintptr_t>(etext) && refuseOwnAllocation.exchange(false))
-            throw std::bad_alloc();
-    }
+    if (refuseOwnAllocation.load(std::memory_order_relaxed) && inThisExecutable(caller) &&
+        refuseOwnAllocation.exchange(false))
+        throw std::bad_alloc();
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
@@ -63,6 +79,43 @@ void operator delete(void* memory, std::size_t) noexcept {
 void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+
+// No memory for the drawing surface's bitmap. QImage takes a bitmap's pixels
+// from malloc: once armed, the first request for a megabyte or more that the
+// game's own code makes through Qt (the surface's bitmap, and not the bitmap
+// Qt keeps for painting the window) is refused; the C library's malloc serves
+// everything else.
+#ifndef TORVELO_ADDRESS_SANITIZER
+namespace {
+
+std::atomic<bool> refuseOwnBitmap{false};
+
+// Whether the call stack, past this allocator's own frames, passes from Qt's
+// code into the game's within a few frames.
+bool bitmapOfTheGame() {
+    constexpr int QT_FRAMES = 8;
+    void* frames[QT_FRAMES];
+    const int depth = backtrace(frames, QT_FRAMES);
+    int frame = 0;
+    while (frame < depth && inThisExecutable(frames[frame]))
+        ++frame;
+    for (; frame < depth; ++frame)
+        if (inThisExecutable(frames[frame])) return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+
+extern "C" void* malloc(std::size_t size) noexcept {
+    constexpr std::size_t BITMAP = std::size_t(1) << 20;
+    if (size >= BITMAP && refuseOwnBitmap.load(std::memory_order_relaxed) && bitmapOfTheGame() &&
+        refuseOwnBitmap.exchange(false))
+        return nullptr;
+    return __libc_malloc(size);
+}
+#endif
 
 namespace {
 
@@ -136,6 +189,21 @@ std::unique_ptr<MAINFORM> windowWithoutMemory() {
     return MAINFORM::open();
 }
 
+// The real window, opened when its drawing surface's bitmap cannot be had.
+std::unique_ptr<MAINFORM> windowWithoutSurface() {
+#ifdef TORVELO_ADDRESS_SANITIZER
+    return MAINFORM::open();
+#else
+    struct Disarm {
+        ~Disarm() { refuseOwnBitmap = false; }
+    } disarm;
+    void* warm[1];
+    backtrace(warm, 1); // loads the unwinder now, not inside malloc
+    refuseOwnBitmap = true;
+    return MAINFORM::open();
+#endif
+}
+
 // The game's own opener (the session watched, the window, the theme's icon),
 // its window acted upon once the first problem is on it.
 WindowOpener gameWindow(Act act) {
@@ -163,6 +231,8 @@ std::unique_ptr<MAINFORM> gameWindowWithoutDescriptors() {
     return openGameWindow();
 }
 
+const char* const NO_MEMORY_FOR_THE_SURFACE = "no memory for the drawing surface";
+
 WindowOpener failingWindow(WindowNotOpened::Reason reason) {
     return [reason]() -> std::unique_ptr<MAINFORM> { throw WindowNotOpened(reason); };
 }
@@ -174,6 +244,7 @@ class TestWindowMain : public QObject {
   private slots:
     void endings_data();
     void endings();
+    void tellsTheScreenReader();
 };
 
 void TestWindowMain::endings_data() {
@@ -203,18 +274,51 @@ void TestWindowMain::endings_data() {
         << WindowOpener(gameWindowWithoutDescriptors) << "システムに異常があります" << 1;
     QTest::newRow("no drawing surface")
         << failingWindow(WindowNotOpened::Reason::SystemTrouble) << "システムに異常があります" << 1;
+    QTest::newRow(NO_MEMORY_FOR_THE_SURFACE)
+        << WindowOpener(windowWithoutSurface) << "システムに異常があります" << 1;
 }
 
 void TestWindowMain::endings() {
     QFETCH(WindowOpener, opener);
     QFETCH(QString, box);
     QFETCH(int, status);
+#ifdef TORVELO_ADDRESS_SANITIZER
+    if (std::string_view(QTest::currentDataTag()) == NO_MEMORY_FOR_THE_SURFACE)
+        QSKIP("AddressSanitizer's allocator serves the bitmap: it cannot be refused here");
+#endif
     const Run run(opener);
     QCOMPARE(run.status, status);
     if (box.isEmpty())
         QCOMPARE(run.box, QString());
     else
         QVERIFY2(run.box.contains(box), qPrintable(run.box));
+}
+
+// MAIN tells the screen reader the first problem once it shows, and each
+// event once the engine has handled it: F1's row as the window then shows it
+// and the count it has just reached, then 解答's answer of six operations.
+void TestWindowMain::tellsTheScreenReader() {
+    QStringList told;
+    QString row;
+    const Run run([&told, &row] {
+        std::unique_ptr<MAINFORM> form = MAINFORM::open();
+        QObject::connect(&form->screenReader(), &ScreenReader::told,
+                         [&told](const QString& sentence) { told << sentence; });
+        QTimer::singleShot(50, form.get(), [form = form.get(), &row] {
+            QTest::mouseClick(form->widget("BUTTON1"), Qt::LeftButton);
+            QTest::mouseClick(form->widget("BUTTON7"), Qt::LeftButton);
+            QTimer::singleShot(50, form, [form, &row] {
+                row = QString::fromStdString(form->text("TEXT15")).simplified();
+                form->close();
+            });
+        });
+        return form;
+    });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(told.size(), 3);
+    QVERIFY2(told[0].startsWith("Torvelo。問題。") && told[0].size() == 28, qPrintable(told[0]));
+    QCOMPARE(told[1], row.replace(u' ', u'、') + "。1手目");
+    QVERIFY2(told[2].startsWith("解答は6手。"), qPrintable(told[2]));
 }
 
 QTEST_MAIN(TestWindowMain)

@@ -1,6 +1,8 @@
 // The window on a scaled desktop. CTest runs this at several scales (through
 // QT_SCALE_FACTOR, or a screen whose logical resolution asks for one) and names
 // the scale it expects in TORVELO_EXPECTED_SCALE; every check holds at each.
+// On a desktop of two screens of different scales the window is also dragged
+// from one to the other.
 #include "../support/pixels.h"
 #include "window/layout.h"
 #include "window_fixture.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -77,6 +80,7 @@ class TestWindowScale : public QObject {
     void rulerNumbersTheColumns();
     void captionsGrowWithTheScale_data();
     void captionsGrowWithTheScale();
+    void movedToAnotherScale();
 };
 
 void TestWindowScale::initTestCase() {
@@ -251,6 +255,29 @@ void TestWindowScale::captionsGrowWithTheScale() {
     // Labels start their text at their left edge; a button centres it.
     QVERIFY(ink.right() < inside.right() && ink.bottom() < inside.bottom());
     if (button) QVERIFY(ink.left() > inside.left() && ink.top() > inside.top());
+}
+
+// Dragged onto a screen of another scale, the window has its bitmap made anew
+// there, lines and all, before it paints.
+void TestWindowScale::movedToAnotherScale() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) QSKIP("needs a second screen, of another scale");
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.form.DRAW_DIAGRAM();
+    QScreen* other = screens[0] == w.form.screen() ? screens[1] : screens[0];
+    const qreal scale = other->devicePixelRatio();
+    QCOMPARE_NE(scale, w.form.devicePixelRatioF());
+
+    w.form.move(other->geometry().topLeft() + QPoint(20, 20));
+    QTRY_COMPARE(w.form.surface().devicePixelRatio(), scale);
+    const QImage surface = w.form.surface();
+    QCOMPARE(surface.size(), QSize(qRound(640 * scale), qRound(468 * scale)));
+    // At a whole scale each logical pixel is a block: one pixel of each is
+    // the diagram at scale 1.
+    const QString wrong = diagramMismatch(surface.scaled(640, 468), FREE_BAND);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QTEST_MAIN(TestWindowScale)

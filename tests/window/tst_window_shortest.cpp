@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,9 +27,10 @@ const QString ENTRY = QStringLiteral("最短手順(&S)");
 // chosen, and, where `choose` asks for it, the text the box it opens shows and
 // the text a screen reader reads. The menu and the box are closed again.
 struct Seen {
-    bool menuOpened = false;
+    int menusOpened = 0;
     QStringList entries;
     bool entryEnabled = false;
+    QString highlighted; // the entry highlighted as the menu opened
     QString title, text, accessibleText;
     // Where the box stood and how its text was laid out: the lines as shown,
     // whether the label would break them further, the room they had.
@@ -45,8 +47,9 @@ Seen meet(const std::function<void()>& open, bool choose) {
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            seen.menuOpened = true;
+            ++seen.menusOpened;
             seen.entries = menuEntries(menu);
+            if (const QAction* active = menu->activeAction()) seen.highlighted = active->text();
             if (const QAction* entry = menuEntry(menu, ENTRY))
                 seen.entryEnabled = entry->isEnabled();
             // Chosen by its letter, as from the keyboard.
@@ -90,26 +93,6 @@ void play(Window& w, int count, const QString& presses) {
         turnWith(w, qPrintable(QStringLiteral("BUTTON") + op));
 }
 
-// Everything the entry must leave as it was: every control's text as the game
-// set it and as it is shown, the queue, and the game's state.
-QStringList everything(Window& w) {
-    QStringList all;
-    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
-    for (const ControlSpec& spec : LAYOUT) {
-        const std::string name(spec.name);
-        add(name + " " + w.form.text(name));
-        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
-    }
-    const Game& g = w.game;
-    add("queue " + std::to_string(w.form.pendingEvents()));
-    add("board " + show(g.board()) + " from " + show(g.startBoard()));
-    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
-        " moves " + std::to_string(g.moveCount()));
-    add("logs " + g.moveLog() + " " + g.answerLog());
-    add("random " + std::to_string(g.randomState()));
-    return all;
-}
-
 } // namespace
 
 class TestWindowShortest : public QObject {
@@ -124,6 +107,8 @@ class TestWindowShortest : public QObject {
     void enabledOnlyWithAProblem();
     void keysOpenTheMenu_data();
     void keysOpenTheMenu();
+    void boxGivesTheFocusBack_data();
+    void boxGivesTheFocusBack();
     void boxStandsOverTheGame();
 };
 
@@ -133,17 +118,17 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    const QString problem = QStringLiteral("\n\nこの問題は、作ったときの並びからなら最短10手で解け"
-                                           "ます。\n「解答」に表示される操作は12手です。");
+    const QString problem = QStringLiteral("\n\n問題を作ったときの並びからなら、最短10手で解け"
+                                           "ます。\n「解答」に表示される手順は12手です。");
     QTest::newRow("the problem as made") << ""
                                          << "6 1 8 5 9 7 2 3 4"
                                          << "今の並びは、最短10手でそろいます。\n"
-                                            "押す順番（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
+                                            "手順（Ｆ１〜Ｆ５の番号）：1 2 5 1 2 4 3 2 4 3" +
                                                 problem;
     QTest::newRow("moves later") << "134321513434321"
                                  << "3 2 1 5 7 6 4 9 8"
                                  << "今の並びは、最短6手でそろいます。\n"
-                                    "押す順番（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
+                                    "手順（Ｆ１〜Ｆ５の番号）：4 3 2 1 2 4" +
                                         problem;
     QTest::newRow("the ordered row") << "1251243243"
                                      << "1 2 3 4 5 6 7 8 9"
@@ -161,6 +146,7 @@ void TestWindowShortest::boxSays() {
     QCOMPARE(QString::fromStdString(w.row()), row);
 
     const Seen seen = meet([&] { rightClick(&w.form); }, true);
+    QCOMPARE(seen.highlighted, QString()); // the mouse highlights as it moves
     QCOMPARE(seen.title, QString("最短手順"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.accessibleText, text);
@@ -220,7 +206,7 @@ void TestWindowShortest::enabledOnlyWithAProblem() {
         play(w, 12, "");
         seen = meet([&] { rightClick(&w.form); }, false);
     }
-    QVERIFY(seen.menuOpened);
+    QCOMPARE(seen.menusOpened, 1);
     QCOMPARE(seen.entryEnabled, enabled);
     if (!enabled) QCOMPARE(seen.text, QString()); // its letter chooses nothing
 }
@@ -229,45 +215,104 @@ void TestWindowShortest::keysOpenTheMenu_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("x11Request");
+    QTest::addColumn<int>("menus");
     for (const char* focus : {"", "BUTTON6", "EDIT1"}) {
         const QString where = *focus ? focus : "the window";
-        QTest::addRow("Menu key, %s", qPrintable(where)) << focus << int(Qt::Key_Menu) << 0;
+        QTest::addRow("Menu key, %s", qPrintable(where))
+            << focus << int(Qt::Key_Menu) << 0 << false << 1;
+        // Qt's X11 plugin sends a keyboard menu request of its own just
+        // before the Menu key's press.
+        QTest::addRow("Menu key as on X11, %s", qPrintable(where))
+            << focus << int(Qt::Key_Menu) << 0 << true << 1;
         QTest::addRow("Shift+F10, %s", qPrintable(where))
-            << focus << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+            << focus << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << 1;
+        // F10 with another modifier is the desktop's or nobody's.
+        QTest::addRow("Ctrl+F10, %s", qPrintable(where))
+            << focus << int(Qt::Key_F10) << int(Qt::ControlModifier) << false << 0;
+        QTest::addRow("Alt+F10, %s", qPrintable(where))
+            << focus << int(Qt::Key_F10) << int(Qt::AltModifier) << false << 0;
     }
 }
 
 // The window and a button open the window's menu, the count box its own
-// editing menu; the entry ends each.
+// editing menu; the entry ends each. One key, one menu; other keys, none.
 void TestWindowShortest::keysOpenTheMenu() {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, x11Request);
+    QFETCH(int, menus);
     Window w;
     QVERIFY(shownAndActive(w));
     w.startUp();
     QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
     focused->setFocus();
     QStringList expected = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)"};
+    QString first = expected.front();
     if (focus == "EDIT1") {
         expected.clear();
+        first.clear();
         const std::unique_ptr<QMenu> own(
             qobject_cast<QLineEdit*>(focused)->createStandardContextMenu());
-        for (QAction* action : own->actions())
+        for (QAction* action : own->actions()) {
             expected << action->text();
+            if (first.isEmpty() && action->isEnabled() && !action->isSeparator())
+                first = action->text();
+        }
     }
-    expected << "" << ENTRY;
+    expected << "" << ENTRY << "次の一手(&N)";
+    if (menus == 0) expected.clear();
     const Text count = w.form.text("EDIT1");
 
     const Seen seen = meet(
         [&] {
+            if (x11Request) {
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(w.form.windowHandle(), &request);
+            }
             QTest::keyClick(w.form.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         },
         false);
+    QCOMPARE(seen.menusOpened, menus);
     QCOMPARE(seen.entries, expected);
-    QVERIFY(seen.entryEnabled);
+    QCOMPARE(seen.entryEnabled, menus > 0);
+    // Opened from the keyboard, a menu has its first entry highlighted, so that
+    // a screen reader speaks it; in the count box's menu the first that can be
+    // chosen (元に戻す cannot while nothing can be undone).
+    if (menus > 0) {
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(seen.highlighted, first);
+    }
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
     QCOMPARE(w.form.text("EDIT1"), count);
+}
+
+void TestWindowShortest::boxGivesTheFocusBack_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("a button") << "BUTTON8";
+    QTest::newRow("the count box") << "EDIT1";
+    QTest::newRow("the window itself") << "";
+}
+
+// The box lets the game go on: closed, it hands the focus back to whatever had
+// it, where the player was, rather than to the window as a window manager's
+// activation does.
+void TestWindowShortest::boxGivesTheFocusBack() {
+    QFETCH(QString, focus);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const Seen seen =
+        meet([&] { QTest::keyClick(w.form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier); }, true);
+    QCOMPARE(seen.title, QString("最短手順"));
+    // The window manager activates the window again once the box has gone.
+    w.form.activateWindow();
+    QTRY_VERIFY(w.form.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 // Whether `shown`, the lines a box shows, is `text` broken only where a line

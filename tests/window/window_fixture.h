@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "text/text.h"
 #include "window/mainform.h"
+#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,14 +46,19 @@ struct Window {
     // A real click, through Qt's mouse events.
     void click(const char* name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 
-    // One turn of the main loop.
+    // One turn of the main loop, told to the screen reader as MAIN tells it.
     void turn() {
         form.WAIT_EVENT();
+        const Event handled = handledEvent(game);
         game.dispatchEvent();
+        form.screenReader().tell(sentenceAfter(game, handled));
     }
 
-    // MAIN's start-up sequence.
-    void startUp() { game.startUp(); }
+    // MAIN's start-up sequence, and the first problem told.
+    void startUp() {
+        game.startUp();
+        form.screenReader().tell(sentenceAtStart(game));
+    }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
     std::string row() const { return show(game.board()); }
@@ -110,6 +116,30 @@ inline QStringList rightClickMenu(QWidget* target, const QString& trigger = QStr
     rightClick(target);
     QTest::qWait(20); // for a widget that opens no menu, let the check run
     return entries;
+}
+
+// Everything that help the player asks for (最短手順, 次の一手) must leave as it
+// was: every control's text as the game set it and as it is shown, the queue,
+// the game's state, and where asked the widget that has the focus.
+inline QStringList everything(Window& w, bool withFocus = false) {
+    QStringList all;
+    const auto add = [&all](const std::string& what) { all << QString::fromStdString(what); };
+    for (std::string_view control : CONTROL_NAMES) {
+        const std::string name(control);
+        add(name + " " + w.form.text(name));
+        all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
+    }
+    const Game& g = w.game;
+    add("queue " + std::to_string(w.form.pendingEvents()));
+    add("board " + show(g.board()) + " from " + show(g.startBoard()));
+    add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
+        " moves " + std::to_string(g.moveCount()));
+    add("logs " + g.moveLog() + " " + g.answerLog());
+    add("random " + std::to_string(g.randomState()));
+    if (withFocus)
+        all << "focus " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QString("none"));
+    return all;
 }
 
 } // namespace torvelo::testing

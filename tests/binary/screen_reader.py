@@ -1,0 +1,446 @@
+#!/usr/bin/python3
+"""Plays the real game by ear, as a blind player does: Debian's own screen
+reader, Orca, runs on the desktop that `session` provides and speaks through
+speech-dispatcher (espeak-ng, into ALSA's "null" device); the game is played
+by keys alone, and what Orca says is read from its debug output, where each
+`SPEECH OUTPUT:` line is one thing it spoke.
+
+Usage: screen_reader.py SCENARIO PATH_TO_TORVELO
+       screen_reader.py --listen PATH_TO_TORVELO   (prints what Orca says for a
+                                                     whole game, checks nothing)
+Every wait is bounded; a scenario fails with a message and a non-zero status.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drive  # noqa: E402  (the desktop's helpers: the game on the accessibility bus)
+from drive import Failure, check, wait_for  # noqa: E402
+
+# How long Orca may take to say something after the key that causes it: it
+# speaks within a tenth of a second on an idle machine.
+SPEECH_TIMEOUT = 10.0
+# How long speech-dispatcher and Orca may take to start: a few seconds on an
+# idle machine, much longer on a loaded one.
+STARTING = 60.0
+# How Orca's debug output indents the lines of an entry after its first.
+CONTINUED = " " * 18
+# How long to listen past the last expected utterance for one too many.
+SETTLE = 0.7
+
+
+class Orca:
+    """Orca with a home of its own, as a user's session starts it: its own
+    settings (all defaults), and a speech-dispatcher of its own that speaks
+    with espeak-ng into ALSA's "null" device."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="torvelo-orca-")
+        self.speechd = self.orca = self.orca_pid = None
+        env = dict(os.environ, HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                   XDG_RUNTIME_DIR=os.path.join(self.home, "run"),
+                   LANG="ja_JP.UTF-8", LANGUAGE="ja")
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+            os.makedirs(env[name], mode=0o700)
+        self.env = env
+        try:
+            self._start_speech(env)
+            self._start_orca(env)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start_speech(self, env):
+        config = os.path.join(self.home, "speech-dispatcher")
+        shutil.copytree("/etc/speech-dispatcher", config)
+        with open(os.path.join(config, "speechd.conf"), "a") as conf:
+            conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+                       'DefaultModule espeak-ng\nDefaultLanguage "ja"\n')
+        socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        os.makedirs(os.path.dirname(socket), mode=0o700)
+        env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+        self.speechd_log = os.path.join(self.home, "speechd.log")
+        with open(self.speechd_log, "w") as log:
+            self.speechd = subprocess.Popen(
+                ["speech-dispatcher", "--run-single", "--config-dir", config, "--timeout", "0",
+                 "--communication-method", "unix_socket", "--socket-path", socket,
+                 "--log-dir", self.home], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT)
+        wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket)
+                 or self.speechd.poll() is not None, timeout=STARTING)
+        check(self.speechd.poll() is None, "speech-dispatcher did not start: " + self._tail(
+            self.speechd_log))
+
+    def _start_orca(self, env):
+        # Orca writes its debug output to a file in blocks; to a terminal, a
+        # line at a time. `script` gives it one and copies it into the log as
+        # it comes.
+        prefs = os.path.join(self.home, "orca")
+        os.makedirs(prefs)
+        self.log = os.path.join(self.home, "orca.log")
+        pid_file = os.path.join(self.home, "orca.pid")
+        command = (f"echo $$ > {pid_file}; exec orca --user-prefs {prefs} --disable braille "
+                   "--debug-file /dev/tty")
+        # Orca refuses to start beside another Orca of the same user, anywhere
+        # on the machine: in a process namespace of its own it sees none.
+        alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+        if subprocess.run(alone + ["true"], capture_output=True, timeout=10).returncode != 0:
+            alone = []
+        self.orca = subprocess.Popen(alone + ["script", "--quiet", "--flush", "--command",
+                                              command, self.log],
+                                     env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("Orca to start listening", lambda: self._started(), timeout=STARTING)
+        if not alone:
+            with open(pid_file) as f:
+                self.orca_pid = int(f.read())
+
+    def _started(self):
+        if self.orca.poll() is not None:
+            raise Failure("Orca ended at start: " + self._tail(self.log))
+        return "ORCA: Starting registry" in self._read()
+
+    def _read(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    @staticmethod
+    def _tail(path):
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                return "".join(f.readlines()[-15:])
+        except FileNotFoundError:
+            return "(no log)"
+
+    def said(self):
+        """Everything Orca has spoken so far, one utterance an entry."""
+        # A line of Orca's debug output starts with the time; an utterance of
+        # several lines (a box's text) goes on in lines indented past it, and
+        # ends with the voice it was spoken in.
+        spoken = []
+        entry = None
+        for line in self._read().replace("\r\n", "\n").split("\n"):
+            if entry is not None and line.startswith(CONTINUED):
+                entry += "\n" + line[len(CONTINUED):]
+                continue
+            if entry is not None:
+                # The text's closing quote is the one before the voice.
+                spoken.append(re.match(r"(.*)'(?: voice=\S+)? ?(?:\{.*\}|\[.*\])?$", entry,
+                                       re.DOTALL).group(1))
+                entry = None
+            found = line.find("SPEECH OUTPUT: '")
+            if found >= 0:
+                entry = line[found + len("SPEECH OUTPUT: '"):]
+        return spoken
+
+    def mark(self):
+        """Where the next utterance will stand in said()."""
+        return len(self.said())
+
+    def since(self, mark):
+        return self.said()[mark:]
+
+    def wait_until(self, what, heard, mark, timeout=SPEECH_TIMEOUT):
+        """Waits until heard(utterances since mark) holds; returns them."""
+        def probe():
+            if self.orca.poll() is not None:
+                raise Failure("Orca ended: " + self._tail(self.log))
+            spoken = self.since(mark)
+            return spoken if heard(spoken) else None
+        try:
+            return wait_for(what, probe, timeout=timeout)
+        except Failure:
+            raise Failure(f"Orca never said {what}; it said {self.since(mark)}") from None
+
+    def stop(self):
+        if self.orca and self.orca.poll() is None:
+            if self.orca_pid:
+                try:
+                    os.kill(self.orca_pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            else:
+                # unshare ignores SIGTERM while it waits; killed, it takes its
+                # namespace with it, Orca too.
+                self.orca.kill()
+            try:
+                self.orca.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.orca.kill()
+                self.orca.wait()
+        if self.orca_pid:
+            try:
+                os.kill(self.orca_pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if self.speechd and self.speechd.poll() is None:
+            self.speechd.terminate()
+            try:
+                self.speechd.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.speechd.kill()
+                self.speechd.wait()
+        if os.environ.get("TORVELO_KEEP_ORCA_LOG"):
+            shutil.copy(self.log, os.environ["TORVELO_KEEP_ORCA_LOG"])
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def start_game(binary):
+    """The game as a player starts it on a desktop whose screen reader is on:
+    Qt finds accessibility on through the accessibility bus, as Orca turned it
+    on, not through the tests' switch."""
+    env = dict(os.environ, LANG="ja_JP.UTF-8", QT_SCALE_FACTOR="1")
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    process = subprocess.Popen([os.path.abspath(binary)], env=env)
+    return drive.Game(process)
+
+
+def listen(orca, binary):
+    """Not a test: a whole game by keys, printing what Orca says at each step.
+    The solving key is the one Orca has just said the answer is."""
+    mark = orca.mark()
+    game = start_game(binary)
+    steps = [("start", ""), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"),
+             ("Tab to Ｆ１, six more to 解答", "Tab " * 7), ("Space: the answer", "space"),
+             ("Tab to the count box", "Tab"), ("Ctrl+A, 1", "ctrl+a 1"),
+             ("Shift+Tab twice to 問題作成", "shift+Tab shift+Tab"), ("Space: a new problem", "space"),
+             ("Tab to 解答, Space", "Tab space"), ("the answer's key", None),
+             ("Shift+F10", "shift+F10"), ("S: 最短手順", "s"), ("Return: the box closes", "Return")]
+    try:
+        for what, keys in steps:
+            if keys is None:  # the operation just heard as the answer
+                heard = re.search(r"解答は1手。([1-5])", " ".join(orca.said()))
+                keys = f"F{heard.group(1)}" if heard else "F1"
+                what += f" ({keys})"
+            if keys:
+                game.keys(*keys.split())
+            time.sleep(1.5)
+            print(f"--- {what}")
+            for utterance in orca.since(mark):
+                print(f"    {utterance}")
+            mark = orca.mark()
+    finally:
+        if game.process.poll() is None:
+            game.process.kill()
+            game.process.wait()
+
+
+def spoken_row(text):
+    """A row as the game tells it: its nine digits one by one."""
+    return "、".join(str(d) for d in drive.row_digits(text))
+
+
+class Player:
+    """A blind player at the game: keys in, Orca's speech out."""
+
+    def __init__(self, orca, game):
+        self.orca = orca
+        self.game = game
+
+    def press(self, *keys):
+        """Presses the keys and returns the mark after which Orca speaks of them."""
+        mark = self.orca.mark()
+        self.game.keys(*keys)
+        return mark
+
+    def hears(self, what, heard, mark, once=None):
+        """Waits until Orca has said what `heard` looks for since mark. With
+        `once`, a text that must be in exactly one utterance, even a moment
+        later."""
+        spoken = self.orca.wait_until(what, heard, mark)
+        if once is not None:
+            time.sleep(SETTLE)
+            spoken = self.orca.since(mark)
+            times = sum(once in utterance for utterance in spoken)
+            check(times == 1, f"Orca said {once!r} {times} times: {spoken}")
+        return spoken
+
+    def hears_told(self, what, sentence, mark):
+        """The game told Orca the sentence, and Orca spoke it once, whole."""
+        return self.hears(what, lambda spoken: any(u.endswith(sentence) or
+                                                   u.endswith(sentence + ".")
+                                                   for u in spoken), mark, once=sentence)
+
+    def hears_focus(self, name, mark):
+        """Orca speaks the control that has just taken the focus."""
+        return self.hears(f"the focus on {name}",
+                          lambda spoken: any(u.startswith(name + " ") for u in spoken), mark)
+
+
+def check_the_rig(player):
+    """A broken rig fails here rather than passing what follows: Orca, on this
+    desktop, speaks the name of a button that takes the focus."""
+    mark = player.press("Tab")
+    try:
+        player.hears_focus("Ｆ１", mark)
+    except Failure as failure:
+        raise Failure(f"the rig does not work: Orca did not speak a focused button: {failure}")
+
+
+def hear_the_start(orca, game):
+    """At start: the game's name, the row to solve, and the window itself, which
+    has the focus (no control has it yet), with what the keys do there; then
+    the rig proves itself on Ｆ１."""
+    mark = 0
+    player = Player(orca, game)
+    row = spoken_row(game.label("TEXT15"))
+    player.hears_told("the first problem", f"Torvelo。問題。{row}", mark)
+    player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
+        u.startswith("Ｆ１〜Ｆ５キーで操作") for u in spoken), mark)
+    check_the_rig(player)
+    return player
+
+
+def start(orca, binary):
+    game = start_game(binary)
+    try:
+        hear_the_start(orca, game)
+        game.close_and_end()
+    finally:
+        if game.process.poll() is None:
+            game.process.kill()
+            game.process.wait()
+
+
+def play_by_ear(orca, binary):
+    """A whole game by keys, heard: start, three moves, 次の一手, the history
+    rows in Orca's flat review, the answer, the count box, a new problem, a solve,
+    やり直し, the menus from the keys and the 最短手順 box."""
+    game = start_game(binary)
+    try:
+        player = hear_the_start(orca, game)
+
+        # Three moves, each heard with the row and the count.
+        for n, key in enumerate(("F1", "F3", "F5"), 1):
+            mark = player.press(key)
+            wait_for(f"the move {key}", lambda: game.label("TEXT17") == f" {n}")
+            player.hears_told(f"the row after {key}", f"{spoken_row(game.label('TEXT15'))}。{n}手目",
+                              mark)
+
+        # 次の一手 (F6): the first operation of the shortest way home that
+        # --shortest gives for the row, and how many operations remain.
+        way = drive.run(binary, "--shortest", game.label("TEXT15")).strip()
+        hint = (f"次はＦ{chr(0xFF10 + int(way[0]))}。最短であと{len(way)}手。" if way
+                else "今の並びは、すでにそろっています。")
+        mark = player.press("F6")
+        player.hears_told("the hint", hint, mark)
+        check(game.label("TEXT17") == " 3", "the hint counted as a move")
+
+        # The five history rows, in Orca's flat review (the keypad's 8, 9 and
+        # 7): each beside its button, line after line, the current row last.
+        # A row not yet filled is blank, and heard as such.
+        mark = player.press("KP_Up", *["KP_Page_Up"] * 9)
+        want = []
+        for i in range(1, 6):
+            want += [f"Ｆ{chr(0xFF10 + i)}", drive.row_digits(game.label(f"TEXT1{i}"))]
+
+        def read(spoken):
+            lines = spoken[-10:]
+            return len(lines) == 10 and all(
+                line == wanted if isinstance(wanted, str) else drive.row_digits(line) == wanted
+                for line, wanted in zip(lines, want))
+        player.hears("the history rows line by line", read, mark)
+        player.press("KP_Subtract")  # flat review off again
+
+        # Tab from Ｆ１ to 解答, which tells the answer.
+        mark = player.press(*["Tab"] * 6)
+        player.hears_focus("解答", mark)
+        mark = player.press("space")
+        wait_for("the answer", lambda: game.label("TEXT5").strip())
+        answer = game.label("TEXT5")
+        player.hears_told("the answer", f"解答は{len(answer)}手。{'、'.join(answer)}", mark)
+
+        # The count box has a name of its own; a count of 1 for a problem of
+        # one step, then 問題作成.
+        mark = player.press("Tab")
+        player.hears_focus("回数の入力欄", mark)
+        player.press("ctrl+a", "1")
+        wait_for("the count typed", lambda: game.label("EDIT1") == "1")
+        mark = player.press("shift+Tab", "shift+Tab")
+        player.hears_focus("問題作成", mark)
+        mark = player.press("space")
+        wait_for("the new problem", lambda: game.label("TEXT17") == " 0" and
+                 game.label("TEXT4") == "" and game.label("TEXT5").strip() == "")
+        player.hears_told("the new problem", f"新しい問題。{spoken_row(game.label('TEXT15'))}",
+                          mark)
+
+        # Its answer, and the operation it names solves the row.
+        mark = player.press("Tab", "space")
+        wait_for("the one-step answer", lambda: re.fullmatch(r"[1-5]", game.label("TEXT5")))
+        answer = game.label("TEXT5")
+        player.hears_told("the one-step answer", f"解答は1手。{answer}", mark)
+        mark = player.press(f"F{answer}")
+        wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
+        player.hears_told("the solved row", "1、2、3、4、5、6、7、8、9。1手目。正解です", mark)
+
+        # やり直し puts the problem back.
+        mark = player.press("Tab", "Tab")
+        player.hears_focus("やり直し", mark)
+        mark = player.press("space")
+        wait_for("the retry", lambda: game.label("TEXT17") == " 0")
+        player.hears_told("the retry", f"やり直し。{spoken_row(game.label('TEXT15'))}", mark)
+
+        # The menus that the keys open are heard with their first entry.
+        for key in ("Menu", "shift+F10"):
+            mark = player.press(key)
+            player.hears(f"the menu that {key} opens", lambda spoken: any(
+                u.startswith("コピー") for u in spoken), mark)
+            mark = player.press("Escape")
+            player.hears_focus("やり直し", mark)
+
+        # 最短手順's box is read; closed, it gives the focus back to やり直し.
+        player.press("shift+F10")
+        time.sleep(0.3)  # the menu opens
+        mark = player.press("s")
+        player.hears("the 最短手順 box", lambda spoken: any("最短" in u and "手でそろいます" in u
+                                                        for u in spoken), mark)
+        mark = player.press("Return")
+        player.hears_focus("やり直し", mark)
+        check(not game._frame("最短手順"), "the box is still open")
+        game.close_and_end()
+    finally:
+        if game.process.poll() is None:
+            game.process.kill()
+            game.process.wait()
+
+
+SCENARIOS = {
+    "start": start,
+    "play": play_by_ear,
+}
+
+
+def main():
+    scenario, binary = sys.argv[1], sys.argv[2]
+    orca = None
+    try:
+        orca = Orca()
+        if scenario == "--listen":
+            listen(orca, binary)
+            return 0
+        SCENARIOS[scenario](orca, binary)
+    except Failure as failure:
+        print(f"FAIL {scenario}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if orca:
+            orca.stop()
+    print(f"PASS {scenario}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
