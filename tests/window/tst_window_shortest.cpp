@@ -335,7 +335,8 @@ bool brokenOnlyWhereItMay(const QString& text, const QStringList& shown) {
 }
 
 // Run at scales 1, 1.5 and 2 on screens of 1280 x 1024 and 1920 x 1080, and on
-// one too narrow for the box's longest line (tests/window/CMakeLists.txt):
+// one too narrow for the box's longest line, named by TORVELO_BOX_BREAKS
+// (tests/window/CMakeLists.txt):
 // the box's frame is centred on the game's frame as far as the screen allows,
 // and no line of it breaks inside a word or a number.
 void TestWindowShortest::boxStandsOverTheGame() {
@@ -350,6 +351,9 @@ void TestWindowShortest::boxStandsOverTheGame() {
     QCOMPARE(seen.title, QString("最短手順"));
 
     QVERIFY2(brokenOnlyWhereItMay(text, seen.lines), qPrintable(seen.lines.join(u'|')));
+    // The narrow screen keeps the case honest: there a line does break.
+    if (qEnvironmentVariableIsSet("TORVELO_BOX_BREAKS"))
+        QVERIFY2(seen.lines.size() > text.count(u'\n') + 1, "no line broke on the narrow screen");
     const QFontMetrics metrics(seen.font);
     for (const QString& line : seen.lines)
         QVERIFY2(!seen.wraps && metrics.horizontalAdvance(line) <= seen.lineRoom,
