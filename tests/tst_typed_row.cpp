@@ -39,8 +39,19 @@ void TestTypedRow::typedRows_data() {
                               << QString();
     QTest::newRow("commas") << QByteArray("3,2,1,5,7,6,4,9,8") << RowMistake::NotADigitOrBlank
                             << QString();
-    QTest::newRow("a tab") << QByteArray("3\t21576498") << RowMistake::NotADigitOrBlank
-                           << QString();
+    // Any white space between the digits, as a row copied from a document or
+    // a script may hold.
+    QTest::newRow("tabs and line breaks")
+        << QByteArray("3\t2\t1\n5 7 6\r\n4\v9\f8\n") << RowMistake::None << example;
+    QTest::newRow("no-break and thin spaces") << QByteArray("3\xC2\xA0"
+                                                            "2\xE2\x80\xAF"
+                                                            "1\xE2\x80\x89"
+                                                            "576498")
+                                              << RowMistake::None << example;
+    QTest::newRow("a zero-width space is no white space")
+        << QByteArray("3\xE2\x80\x8B"
+                      "21576498")
+        << RowMistake::NotADigitOrBlank << QString();
     QTest::newRow("a sign") << QByteArray("-321576498") << RowMistake::NotADigitOrBlank
                             << QString();
     // As a Japanese input method types them, in UTF-8.

@@ -12,7 +12,7 @@ enum class RowMistake {
     None,
     // Fewer or more than nine digits.
     WrongDigitCount,
-    // A character that is neither a digit nor a blank: a letter, a comma.
+    // A character that is neither a digit nor white space: a letter, a comma.
     NotADigitOrBlank,
 };
 
@@ -21,10 +21,11 @@ struct TypedRow {
     RowMistake mistake = RowMistake::None;
 };
 
-// Nine digits, with or without blanks around them, "321576498" or
-// "3 2 1 5 7 6 4 9 8", in UTF-8. The full-width digits and the ideographic
-// space that a Japanese input method types count as the digits and the blank
-// they stand for. Each digit becomes a cell as it is, 0 too: whether the
+// Nine digits, with or without white space around them, "321576498" or
+// "3 2 1 5 7 6 4 9 8", in UTF-8: blanks, tabs, line breaks and the rest of
+// Unicode's white space, the ideographic space that a Japanese input method
+// types among them. Full-width digits count as the digits they stand for.
+// Each digit becomes a cell as it is, 0 too: whether the
 // digits make a row that has a way home is shortestWay's to say, so that each
 // mistake has one reason only.
 TypedRow typedRow(std::string_view typed);

@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 namespace torvelo {
 
@@ -18,14 +23,45 @@ bool isModifierOnly(int key) {
            key == Qt::Key_NumLock;
 }
 
+// Where a line of a box may break: after a Japanese comma, full stop or colon,
+// and at a blank; never inside a word or a number.
+bool mayBreakAfter(QChar c) {
+    return c == u'、' || c == u'。' || c == u'：' || c == u' ';
+}
+
+// The text with a line that is wider than `room` broken where it may, as
+// often as it must; a line that no break helps stays whole.
+QString fitted(const QString& text, const QFontMetrics& metrics, int room) {
+    QStringList lines;
+    for (QString rest : text.split(u'\n')) {
+        while (metrics.horizontalAdvance(rest) > room) {
+            qsizetype cut = 0;
+            for (qsizetype i = 1; i < rest.size(); ++i)
+                if (mayBreakAfter(rest[i - 1]) && metrics.horizontalAdvance(rest.left(i)) <= room)
+                    cut = i;
+            if (cut == 0) break;
+            QString head = rest.left(cut);
+            if (head.endsWith(u' ')) head.chop(1);
+            lines << head;
+            rest = rest.mid(cut);
+        }
+        lines << rest;
+    }
+    return lines.join(u'\n');
+}
+
 // A box over the game's window, where the player is looking, whatever the
-// window manager would choose; where the window could not be opened, over the
-// place it opens at.
+// window manager would choose: its frame centred on the game's frame, within
+// the screen; where the window could not be opened, over the place it opens
+// at. Each line of its text stays one line, unless the screen is too narrow
+// for it, and then breaks only where a line may break.
 class CentredBox : public QMessageBox {
   public:
     CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
-        : QMessageBox(icon, title, text, QMessageBox::Ok, parent) {
+        : QMessageBox(icon, title, text, QMessageBox::Ok, parent), text_(text) {
         setTextFormat(Qt::PlainText);
+        framing_.setInterval(FRAMING_INTERVAL_MS);
+        connect(&framing_, &QTimer::timeout, this, &CentredBox::lookForTheFrame);
     }
 
   protected:
@@ -38,20 +74,100 @@ class CentredBox : public QMessageBox {
                 grid->rowCount(), 0, 1, grid->columnCount());
             widened_ = true;
         }
-        QMessageBox::showEvent(event);
-        const QRect over = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                          : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
-        QRect box = frameGeometry();
-        box.moveCenter(over.center());
-        move(box.topLeft());
+        QMessageBox::showEvent(event); // wraps a long line wherever it likes
+        keepLinesWhole();
+        moveOver();
         // Where no window manager gives a new window the focus, the box takes
         // it, so that keys reach it.
         activateWindow();
     }
 
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        // QMessageBox lays itself out again, wrapping long lines, whenever its
+        // layout asks.
+        if (event->type() == QEvent::LayoutRequest && isVisible()) keepLinesWhole();
+        return handled;
+    }
+
+    // Once the window manager has framed the box, where the frame is not the
+    // one guessed (a box has no resize handle where the game's window has
+    // one), the box goes where it was meant to. Managers declare the frame
+    // as they show the box or a moment later (fluxbox): it is looked for from
+    // the first paint on, every 50 ms for a second at most.
+    void paintEvent(QPaintEvent* event) override {
+        QMessageBox::paintEvent(event);
+        if (looks_ == 0 && !framing_.isActive()) framing_.start();
+    }
+
   private:
+    // The frame's margins: the box's own once the window manager has framed
+    // it, until then those of the game's window, which the same manager
+    // framed.
+    QMargins frameMargins() const {
+        const QMargins own = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (!own.isNull() || !over()) return own;
+        const QRect frame = over()->frameGeometry(), client = over()->geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(),
+                frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+
+    const QWidget* over() const { return parentWidget() ? parentWidget()->window() : nullptr; }
+
+    // Where the frame's outer corner goes.
+    QPoint corner() const {
+        const QRect target = over() ? over()->frameGeometry()
+                                    : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
+        QRect frame = geometry().marginsAdded(frameMargins());
+        frame.moveCenter(target.center());
+        const QRect room = screen()->availableGeometry();
+        frame.moveLeft(
+            std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
+        return frame.topLeft();
+    }
+
+    // Placed by its client area, which every window manager leaves where it
+    // is asked to be; the frame's corner would be read by some as the
+    // client's.
+    void moveOver() {
+        const QMargins margins = frameMargins();
+        setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), size()));
+    }
+
+    void lookForTheFrame() {
+        const bool framed = !windowHandle()->frameMargins().isNull();
+        if (!framed && ++looks_ < FRAMING_LOOKS) return;
+        framing_.stop();
+        looks_ = FRAMING_LOOKS;
+        if (framed && frameGeometry().topLeft() != corner()) moveOver();
+    }
+
+    void keepLinesWhole() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label) return;
+        label->setWordWrap(false);
+        label->setText(text_);
+        // The label's room: the screen less the rest of the box and its frame.
+        const int rest = layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
+        const QMargins margins = frameMargins();
+        const int room =
+            screen()->availableGeometry().width() - rest - margins.left() - margins.right();
+        label->setText(fitted(text_, label->fontMetrics(), room));
+        setFixedSize(layout()->totalMinimumSize());
+        // As QMessageBox does: the label's changes asked for a layout once
+        // more, which would wrap the lines again.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
     static constexpr int MINIMUM_WIDTH = 320;
+    static constexpr int FRAMING_INTERVAL_MS = 50;
+    static constexpr int FRAMING_LOOKS = 20;
+    QString text_;
     bool widened_ = false;
+    QTimer framing_; // looks for the frame the window manager gave the box
+    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
 };
 
 // "任意のキーを押してください" means any key: whichever widget of the box has

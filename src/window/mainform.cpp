@@ -296,7 +296,7 @@ void MAINFORM::display(Member& member) {
         // The program's own setting raises the change event like typing does,
         // but keeps the exact bytes it set for reading back.
         settingEdit_ = true;
-        member.edit->setText(shown);
+        member.edit->setProgramsText(shown);
         settingEdit_ = false;
     }
 }

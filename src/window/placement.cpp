@@ -3,20 +3,261 @@
 #include "window/layout.h"
 #include "window/platform.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <xcb/xcb.h>
 
 namespace torvelo {
+
+namespace {
+
+// A window manager's one act (a maximise, say) reaches the window as a few
+// changes within milliseconds; the player's own moves are done once the window
+// has kept still this long.
+constexpr int CALM_MS = 400;
+
+// Sizes put back without a state of the manager's: a tiling manager keeps the
+// window in its tile whatever it asks, and is left to it after these.
+constexpr int MOST_SIZE_ANSWERS = 3;
+// States left without a calm moment between them: a manager that put the
+// window back into its state at once, again and again, is left to it.
+constexpr int MOST_STATE_ANSWERS = 8;
+// Moves that make up for a manager that puts the frame beside where it was
+// asked to (fluxbox, by its border's width).
+constexpr int MOST_CORRECTIONS = 2;
+
+} // namespace
+
+class Placement::WindowSystem {
+  public:
+    virtual ~WindowSystem() = default;
+    // In the manager's maximised or full-screen state.
+    virtual bool managersState() const = 0;
+    // Shaded to its title bar, or minimised: no place or size is taken now.
+    virtual bool folded() const = 0;
+    virtual void leaveManagersState() = 0;
+    // The frame's outer corner on the screen and the client area's size.
+    virtual QRect frame() const = 0;
+    virtual void ask(QPoint corner, QSize client) = 0;
+    // The grid's size, and a place given in the widget's pixels, in the
+    // window system's.
+    virtual QSize grid() const = 0;
+    virtual QPoint fromWidget(QPoint place) const = 0;
+};
+
+namespace {
+
+// Through Qt: on Wayland and on the offscreen platform. The state is the
+// platform window's, not the widget's own flag, which a resize clears.
+class QtWindowSystem final : public Placement::WindowSystem {
+  public:
+    QtWindowSystem(QWidget& widget, QWindow& window) : widget_(widget), window_(window) {}
+
+    bool managersState() const override { return window_.windowStates() & MANAGERS_STATES; }
+    bool folded() const override { return window_.windowStates() & Qt::WindowMinimized; }
+    void leaveManagersState() override {
+        window_.setWindowStates(window_.windowStates() & ~MANAGERS_STATES);
+    }
+    QRect frame() const override { return QRect(widget_.pos(), widget_.size()); }
+    void ask(QPoint corner, QSize client) override {
+        widget_.move(corner); // where the platform places windows at all
+        widget_.resize(client);
+    }
+    QSize grid() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
+    QPoint fromWidget(QPoint place) const override { return place; }
+
+  private:
+    static constexpr Qt::WindowStates MANAGERS_STATES = Qt::WindowMaximized | Qt::WindowFullScreen;
+    QWidget& widget_;
+    QWindow& window_;
+};
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// On X11 the guard reads the window's state and geometry from the X server and
+// asks the window manager itself, as the window manager specification has a
+// client ask. Qt's own record goes stale twice over: it ignores the deletion
+// of _NET_WM_STATE, which is how fluxbox says that no state is left, and then
+// takes the next full screen for the one it already knows and says nothing;
+// and it takes a size it asked for as granted, so that a manager that refuses
+// it without a word (fluxbox, while the window is full screen; i3, for a tiled
+// window) leaves the widget believing in a size the window does not have.
+class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNativeEventFilter {
+  public:
+    X11WindowSystem(xcb_connection_t* connection, const QWidget& widget,
+                    std::function<void()> changed)
+        : connection_(connection), widget_(widget),
+          window_(static_cast<xcb_window_t>(widget.winId())), changed_(std::move(changed)),
+          root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
+          state_(internAtom(connection, "_NET_WM_STATE")),
+          maximisedVert_(internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT")),
+          maximisedHorz_(internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")),
+          fullScreen_(internAtom(connection, "_NET_WM_STATE_FULLSCREEN")),
+          shaded_(internAtom(connection, "_NET_WM_STATE_SHADED")),
+          hidden_(internAtom(connection, "_NET_WM_STATE_HIDDEN")),
+          frameExtents_(internAtom(connection, "_NET_FRAME_EXTENTS")) {
+        readState();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~X11WindowSystem() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool managersState() const override { return states_ & (MAXIMISED | FULL_SCREEN); }
+    bool folded() const override { return states_ & (SHADED | HIDDEN); }
+
+    void leaveManagersState() override {
+        if (states_ & MAXIMISED) sendStateRemoval(maximisedVert_, maximisedHorz_);
+        if (states_ & FULL_SCREEN) sendStateRemoval(fullScreen_, XCB_ATOM_NONE);
+        xcb_flush(connection_);
+    }
+
+    QRect frame() const override {
+        const auto geometry = reply(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
+        const auto onRoot = reply(xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window_, root_, 0, 0), nullptr));
+        if (!geometry || !onRoot) return {};
+        int left = 0, top = 0;
+        const auto extents = reply(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window_, frameExtents_, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (extents && extents->format == 32 &&
+            xcb_get_property_value_length(extents.get()) == 16) {
+            const auto* values =
+                static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
+            left = static_cast<int>(values[0]);
+            top = static_cast<int>(values[2]);
+        }
+        return QRect(onRoot->dst_x - left, onRoot->dst_y - top, geometry->width, geometry->height);
+    }
+
+    // With the north-west gravity that Qt gives the window, the place asked
+    // for is the frame's outer corner's.
+    void ask(QPoint corner, QSize client) override {
+        const uint32_t values[] = {
+            static_cast<uint32_t>(corner.x()), static_cast<uint32_t>(corner.y()),
+            static_cast<uint32_t>(client.width()), static_cast<uint32_t>(client.height())};
+        xcb_configure_window(connection_, window_,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(connection_);
+    }
+
+    // The X server's pixels are device pixels: the widget's times the scale.
+    QSize grid() const override {
+        const QPoint corner = scaled(QPoint(CLIENT_WIDTH, CLIENT_HEIGHT));
+        return {corner.x(), corner.y()};
+    }
+    QPoint fromWidget(QPoint place) const override { return scaled(place); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            if (property->window != window_) return false;
+            if (property->atom == state_) {
+                readState();
+                changed_();
+            } else if (property->atom == frameExtents_) {
+                changed_();
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            if (static_cast<const xcb_configure_notify_event_t*>(message)->window == window_)
+                changed_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr unsigned MAXIMISED = 1, FULL_SCREEN = 2, SHADED = 4, HIDDEN = 8;
+
+    template <typename Reply>
+    static std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* r) {
+        return {r, &std::free};
+    }
+
+    void readState() {
+        states_ = 0;
+        const auto property = reply(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window_, state_, XCB_ATOM_ATOM, 0, 64),
+            nullptr));
+        if (property && property->format == 32) {
+            const auto* atoms =
+                static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+            const int count = xcb_get_property_value_length(property.get()) / 4;
+            for (int i = 0; i < count; ++i) {
+                if (atoms[i] == maximisedVert_ || atoms[i] == maximisedHorz_) states_ |= MAXIMISED;
+                if (atoms[i] == fullScreen_) states_ |= FULL_SCREEN;
+                if (atoms[i] == shaded_) states_ |= SHADED;
+                if (atoms[i] == hidden_) states_ |= HIDDEN;
+            }
+        }
+    }
+
+    void sendStateRemoval(xcb_atom_t first, xcb_atom_t second) const {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window_;
+        event.type = state_;
+        event.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
+        event.data.data32[1] = first;
+        event.data.data32[2] = second;
+        event.data.data32[3] = 1; // from an application
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    }
+
+    QPoint scaled(QPoint point) const {
+        return (QPointF(point) * widget_.devicePixelRatioF()).toPoint();
+    }
+
+    xcb_connection_t* connection_;
+    const QWidget& widget_;
+    xcb_window_t window_;
+    std::function<void()> changed_;
+    xcb_window_t root_;
+    xcb_atom_t state_, maximisedVert_, maximisedHorz_, fullScreen_, shaded_, hidden_, frameExtents_;
+    unsigned states_ = 0;
+};
+
+} // namespace
 
 Placement::Placement(QWidget* window) : QObject(window), window_(window) {
     window_->move(WINDOW_X, WINDOW_Y);
     window_->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
     window_->setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    calm_.setSingleShot(true);
+    calm_.setInterval(CALM_MS);
+    connect(&calm_, &QTimer::timeout, this, &Placement::calm);
     window_->installEventFilter(this);
 }
+
+Placement::~Placement() = default;
 
 void Placement::windowShown() {
     if (!onWayland()) return;
@@ -29,37 +270,96 @@ void Placement::windowShown() {
                             CLIENT_HEIGHT + bar.top() + bar.bottom());
 }
 
-bool Placement::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
-        keepWithinTheGrid();
+bool Placement::tooLarge(const QRect& frame) const {
+    const QSize grid = system_->grid();
+    return frame.width() > grid.width() || frame.height() > grid.height();
+}
+
+bool Placement::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == window_ && type == QEvent::Show && !system_) {
+        // The platform window exists once the widget is shown.
+        QWindow* handle = window_->windowHandle();
+        handle->installEventFilter(this);
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        // The offscreen platform answers as X11 too, without a connection.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb") && x11 && x11->connection())
+            system_ = std::make_unique<X11WindowSystem>(x11->connection(), *window_,
+                                                        [this] { changed(); });
+        else
+            system_ = std::make_unique<QtWindowSystem>(*window_, *handle);
+        place_ = system_->fromWidget(window_->pos());
+    }
+    if ((watched == window_ && (type == QEvent::Move || type == QEvent::Resize)) ||
+        (watched != window_ && type == QEvent::WindowStateChange))
+        changed();
     return false;
 }
 
-// Some window managers make the window larger than its limit all the same:
-// fluxbox maximises it and makes it full-screen, fluxbox and icewm resize it
-// past its limit when asked to (wmctrl -e), and on Wayland mutter maximises
-// it. The window then puts itself back once the manager has had its say: out
-// of the maximised or full-screen state, whose size is the manager's, then to
-// the grid's size in the direction that grew. A smaller window stays as small
-// as it is. A manager that insists (a tiling one) is given up on after a few
-// tries rather than fought forever.
-void Placement::keepWithinTheGrid() {
-    constexpr int MOST_TRIES = 3;
-    if (window_->width() <= CLIENT_WIDTH && window_->height() <= CLIENT_HEIGHT) {
-        putBacks_ = 0;
+void Placement::changed() {
+    if (!system_) return;
+    calm_.start();
+    // Looked at once Qt has handled the whole change.
+    if (!checkDue_) {
+        checkDue_ = true;
+        QTimer::singleShot(0, this, &Placement::check);
+    }
+}
+
+void Placement::check() {
+    checkDue_ = false;
+    // Each time the manager puts the window in its state, whenever that news
+    // comes: under load it may come after the size that goes with it.
+    if (system_->managersState()) {
+        if (phase_ == Phase::Leaving || stateAnswers_ >= MOST_STATE_ANSWERS) return;
+        ++stateAnswers_;
+        phase_ = Phase::Leaving;
+        system_->leaveManagersState();
         return;
     }
-    if (puttingBack_ || putBacks_ >= MOST_TRIES) return;
-    puttingBack_ = true;
-    ++putBacks_;
-    QTimer::singleShot(0, this, [this] {
-        puttingBack_ = false;
-        constexpr Qt::WindowStates managersSize = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (window_->windowState() & managersSize)
-            window_->setWindowState(window_->windowState() & ~managersSize);
-        window_->resize(std::min(window_->width(), CLIENT_WIDTH),
-                        std::min(window_->height(), CLIENT_HEIGHT));
-    });
+    // A shaded window is put back once it is unshaded: fluxbox ignores a
+    // place or size asked for meanwhile, and says nothing.
+    if (system_->folded()) return;
+    const QRect frame = system_->frame();
+    if (phase_ == Phase::Leaving) {
+        goBack(frame);
+        return;
+    }
+    if (!tooLarge(frame)) {
+        sizeAnswers_ = 0;
+        return;
+    }
+    if (sizeAnswers_ >= MOST_SIZE_ANSWERS) return;
+    ++sizeAnswers_;
+    goBack(frame);
+}
+
+void Placement::goBack(const QRect& frame) {
+    phase_ = Phase::Returning;
+    corrections_ = 0;
+    asked_ = place_;
+    system_->ask(place_, frame.size().boundedTo(system_->grid()));
+}
+
+void Placement::calm() {
+    stateAnswers_ = 0;
+    if (system_->folded()) return;
+    const QRect frame = system_->frame();
+    if (system_->managersState() || tooLarge(frame)) {
+        // The manager kept its state or its size: it has had the last word.
+        phase_ = Phase::Player;
+        return;
+    }
+    if (phase_ == Phase::Returning && frame.topLeft() != place_ &&
+        corrections_ < MOST_CORRECTIONS) {
+        ++corrections_;
+        asked_ += place_ - frame.topLeft();
+        system_->ask(asked_, frame.size());
+        return;
+    }
+    // Where the player moved the window, it stays from now on.
+    if (phase_ == Phase::Player) place_ = frame.topLeft();
+    phase_ = Phase::Player;
 }
 
 } // namespace torvelo

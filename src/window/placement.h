@@ -1,30 +1,69 @@
-// The window's place and size: never larger than its grid, whatever a window
-// manager does, and on Wayland a size limit that counts the title bar Qt draws.
+// The window's place and size: where the player put it and never larger than
+// its grid, whatever a window manager does; and on Wayland a size limit that
+// counts the title bar Qt draws.
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+#include <memory>
 
 class QWidget;
+class QWindow;
 
 namespace torvelo {
 
+// Some window managers make the window larger than its grid all the same
+// (fluxbox maximises it and fills the screen with it, fluxbox and icewm resize
+// it past its limit, xfwm4 and icewm fill the screen with it, on Wayland mutter
+// maximises it), and others keep its size but move it and leave it in their
+// maximised or full-screen state (openbox, KWin, mutter's full screen). The
+// window then goes back where the player had it, once the manager has had its
+// say: out of the manager's state, its frame's outer corner where it stood,
+// its client area no larger than the grid in the direction that grew. A
+// smaller window stays as small as it is; a tiling manager, which keeps the
+// window in its tile whatever it asks, is left to it.
 class Placement final : public QObject {
   public:
-    // Watches the window's size and state from now on.
+    // Places and sizes the window, not yet shown, and watches it from now on.
     explicit Placement(QWidget* window);
+    ~Placement() override;
 
     // Once the window is on its way to the screen, where its frame is known.
     void windowShown();
+
+    // What the guard needs of the window system: on X11 it asks the X server
+    // and the window manager itself, elsewhere it goes through Qt.
+    class WindowSystem;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void keepWithinTheGrid();
+    enum class Phase {
+        Player,    // where and as large as the player has it
+        Leaving,   // the manager was asked to leave its state
+        Returning, // asked back to its place and size
+    };
+
+    void changed();
+    void check();
+    void goBack(const QRect& frame);
+    void calm();
+    bool tooLarge(const QRect& frame) const;
 
     QWidget* window_;
-    bool puttingBack_ = false; // a return to the grid's size is on its way
-    int putBacks_ = 0;         // returns in a row that the window manager undid
+    std::unique_ptr<WindowSystem> system_;
+    QPoint place_; // where the player has the frame's outer corner
+    QPoint asked_; // where the frame was last asked to go
+    Phase phase_ = Phase::Player;
+    QTimer calm_; // runs out once the window has kept still a while
+    bool checkDue_ = false;
+    int sizeAnswers_ = 0;  // sizes put back since the window was last within its grid
+    int stateAnswers_ = 0; // states left since the window was last calm
+    int corrections_ = 0;  // moves that made up for where the manager put the frame
 };
 
 } // namespace torvelo

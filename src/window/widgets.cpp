@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QValidator>
 #include <optional>
 
 namespace torvelo {
@@ -82,6 +83,29 @@ void enterAsSpace(QKeyEvent* event, Handle handle) {
 constexpr int editBorder = 1;
 constexpr int editPadding = 1;
 
+// What enters the box by any way but a key (a paste, a drop, the selection's
+// middle click): the full-width digits and the ideographic space that Japanese
+// text carries become the plain digits and the blank, so that the box shows
+// what the count will be read as; everything else goes in as it is. It never
+// refuses anything, and leaves a text the program sets as it is.
+class PlainDigits final : public QValidator {
+  public:
+    PlainDigits(QObject* parent, const bool& programsText)
+        : QValidator(parent), programsText_(programsText) {}
+
+    State validate(QString& input, int&) const override {
+        if (programsText_) return Acceptable;
+        for (QChar& c : input) {
+            if (const auto digit = typedDigit(c)) c = *digit;
+            if (c == u'\u3000') c = u' ';
+        }
+        return Acceptable;
+    }
+
+  private:
+    const bool& programsText_;
+};
+
 } // namespace
 
 void GameButton::keyPressEvent(QKeyEvent* event) {
@@ -137,6 +161,13 @@ DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
     setAutoFillBackground(true);
     const int margin = editBorder + editPadding;
     setTextMargins(margin, editBorder, margin, editBorder);
+    setValidator(new PlainDigits(this, settingText_));
+}
+
+void DigitEdit::setProgramsText(const QString& text) {
+    settingText_ = true;
+    setText(text);
+    settingText_ = false;
 }
 
 QVariant DigitEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

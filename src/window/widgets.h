@@ -31,14 +31,18 @@ class GameButton final : public QPushButton {
     bool lit_ = false;
 };
 
-// The edit box: from the keyboard, digits only; pasted text and text the
-// program sets go in as they are. It takes no input method, so a Japanese
-// player's digits arrive as they are typed even with the input method on.
-// Drawn with a thin one-pixel border.
+// The edit box: from the keyboard, digits only; pasted text goes in as it is,
+// but for its full-width digits and ideographic spaces, which become plain
+// digits and blanks; text the program sets goes in as it is. It takes no input
+// method, so a Japanese player's digits arrive as they are typed even with the
+// input method on. Drawn with a thin one-pixel border.
 class DigitEdit final : public QLineEdit {
     Q_OBJECT
   public:
     explicit DigitEdit(QWidget* parent);
+
+    // The program's own text, shown exactly as set.
+    void setProgramsText(const QString& text);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -46,6 +50,9 @@ class DigitEdit final : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool settingText_ = false;
 };
 
 // The cell ruler: a label whose k-th word stands centred over cell k's column

@@ -243,22 +243,24 @@ class Game:
         texts = [n.name for n in walk(node) if n.name]
         return " ".join(texts)
 
-    def check_box_placed(self):
-        """The box is centred over the game's window (over the place the window
-        opens at, if it could not be opened), and wide enough for its title."""
-        box = wait_for(f"the {BOX_TITLE} window", lambda: self._window_named(BOX_TITLE))
+    def check_box_placed(self, title=BOX_TITLE):
+        """The box's frame is centred on the game's frame, as the player sees
+        both (on the place the window opens at, if it could not be opened), and
+        the box is wide enough for its title."""
+        box = wait_for(f"the {title} window", lambda: self._window_named(title))
         if getattr(self, "window", None):
-            x, y, w, h = client_rect(self.window)
-            centre = (x + w / 2, y + h / 2)
+            x, y, w, h = frame_rect(self.window)
         else:
-            centre = (15 + 640 / 2, 14 + 468 / 2)
+            x, y, w, h = 15, 14, 640, 468
+        centre = (x + w / 2, y + h / 2)
 
         def placed():
-            bx, by, bw, bh = client_rect(box)
-            return abs(bx + bw / 2 - centre[0]) <= 30 and abs(by + bh / 2 - centre[1]) <= 30
-        wait_for(f"the box over {centre}, not at {client_rect(box)}", placed, timeout=3)
+            bx, by, bw, bh = frame_rect(box)
+            return abs(bx + bw / 2 - centre[0]) <= 1 and abs(by + bh / 2 - centre[1]) <= 1
+        wait_for(f"the box's frame centred on {centre}, not at {frame_rect(box)}", placed, timeout=3)
         width = client_rect(box)[2]
-        check(width >= 320, f"the box is {width} pixels wide: its title may be cut off")
+        check(width >= 320 * self.scale,
+              f"the box is {width} pixels wide: its title may be cut off")
 
     def dismiss_box(self):
         """Presses Return in the message box, as the player does, until the game
@@ -294,18 +296,21 @@ def client_rect(window):
         r"Width: (\d+)", r"Height: (\d+)"))
 
 
-def frame_origin(window):
-    """Where the frame's outer top-left corner stands: the client area's corner
-    less the frame's extents that the window manager declares (mutter's frame
+def frame_rect(window):
+    """The frame's outer rectangle, x, y, width, height: the client area grown
+    by the frame's extents that the window manager declares (mutter's frame
     window also holds invisible resize borders, so its X geometry would not
     do)."""
-    x, y = client_rect(window)[:2]
+    x, y, width, height = client_rect(window)
     extents = run("xprop", "-id", window, "-notype", "_NET_FRAME_EXTENTS")
-    numbers = re.findall(r"-?\d+", extents.partition("=")[2])
-    if len(numbers) != 4:
-        return x, y  # no frame at all
-    left, _, top, _ = map(int, numbers)
-    return x - left, y - top
+    numbers = [int(n) for n in re.findall(r"-?\d+", extents.partition("=")[2])]
+    left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)  # or no frame
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def frame_origin(window):
+    """Where the frame's outer top-left corner stands."""
+    return frame_rect(window)[:2]
 
 
 def row_digits(text):
@@ -408,39 +413,122 @@ def identity(game):
     game.close_and_end()
 
 
+def managers_states(window):
+    """The window manager's states of the window among maximised and full
+    screen, as it declares them in _NET_WM_STATE."""
+    declared = run("xprop", "-id", window, "-notype", "_NET_WM_STATE")
+    return sorted(set(re.findall(r"_NET_WM_STATE_(MAXIMIZED_VERT|MAXIMIZED_HORZ|FULLSCREEN)\b",
+                                 declared)))
+
+
+def where(window):
+    """The frame's outer corner, the client area's size and the manager's
+    states: what the player sees of the window's place and size."""
+    return frame_origin(window), client_rect(window)[2:], managers_states(window)
+
+
+def check_settled(window, wanted, after):
+    """Once the window manager has had its say (a second), the window is back
+    as it was, and keeps so for half a second: the frame's corner and the client
+    area as before, out of the manager's states."""
+    time.sleep(1.0)
+    seen = []
+
+    def back():
+        first = where(window)
+        time.sleep(0.5)
+        seen.append(where(window))
+        return first == seen[-1] == wanted
+    try:
+        wait_for(f"the window back at {wanted} after {after}", back, timeout=5, interval=0)
+    except Failure:
+        raise Failure(f"after {after} the frame's corner, the client area and the manager's "
+                      f"states are {seen[-1]}, not {wanted}") from None
+
+
 def maximise(game):
-    """However the player (or a script) maximises the window, its client area
-    stays 640 x 468 once the window manager has settled: mutter and metacity
-    offer no maximise, fluxbox maximises and the window puts itself back."""
-    frame_x, frame_y = frame_origin(game.window)
-    title_bar = (frame_x + 200, frame_y + 8)
+    """However the player (or a script) maximises the window or fills the screen
+    with it, it comes back where it was, its client area 640 x 468, out of the
+    manager's state, once the window manager has settled: mutter and metacity
+    offer no maximise, openbox and KWin keep the size but move it and leave it
+    in their state, fluxbox, xfwm4 and icewm fill the screen with it."""
+    wm = os.environ.get("TORVELO_WM", "openbox")
+
+    def title_bar():
+        frame_x, frame_y = frame_origin(game.window)
+        return str(frame_x + 200), str(frame_y + 8)
 
     def double_click_the_title_bar():
-        run("xdotool", "mousemove", str(title_bar[0]), str(title_bar[1]), "click",
-            "--repeat", "2", "--delay", "80", "1")
+        run("xdotool", "mousemove", *title_bar(), "click", "--repeat", "2", "--delay", "80", "1")
 
-    # The double click comes last: fluxbox shades a window with it.
+    def wm_state(change):
+        return lambda: run("wmctrl", "-r", TITLE, "-b", change)
+
     ways = [
-        ("the window manager's maximise (wmctrl)",
-         lambda: run("wmctrl", "-r", TITLE, "-b", "add,maximized_vert,maximized_horz")),
-        ("Super+Up", lambda: game.keys("super+Up")),
-        ("full screen (wmctrl)", lambda: run("wmctrl", "-r", TITLE, "-b", "add,fullscreen")),
+        ("the window manager's maximise (wmctrl)", [wm_state("add,maximized_vert,maximized_horz")]),
+        ("full screen (wmctrl)", [wm_state("add,fullscreen")]),
         ("a resize past the limit (wmctrl -e)",
-         lambda: run("wmctrl", "-r", TITLE, "-e", "0,-1,-1,900,700")),
-        ("a double click on the title bar", double_click_the_title_bar),
+         [lambda: run("wmctrl", "-r", TITLE, "-e", "0,-1,-1,900,700")]),
     ]
-    for how, act in ways:
-        run("xdotool", "windowactivate", game.window)
-        act()
-        # Settled: the same size over half a second, a second after the act.
-        time.sleep(1.0)
-        sizes = set()
-        for _ in range(5):
-            sizes.add(game.client_size())
-            time.sleep(0.1)
-        check(sizes == {(640, 468)}, f"after {how} the client area is {sorted(sizes)}")
-        print(f"{how}: the client area stays 640 x 468")
+    if wm != "kwin":  # KWin's Super+Up is quick tiling: a tile, as under i3
+        ways.append(("Super+Up", [lambda: game.keys("super+Up")]))
+    if wm == "fluxbox":
+        # Its own key for full screen, twice; and full screen while shaded to
+        # its title bar, then unshaded.
+        ways += [("Alt+F11", [lambda: game.keys("alt+F11")]),
+                 ("Alt+F11 again", [lambda: game.keys("alt+F11")]),
+                 ("shaded, full screen, unshaded",
+                  [wm_state("add,shaded"), wm_state("add,fullscreen"), wm_state("remove,shaded")])]
+    # Last: fluxbox shades the window with it.
+    ways.append(("a double click on the title bar", [double_click_the_title_bar]))
+
+    wanted = ((15, 14), (640, 468), [])
+    check_settled(game.window, wanted, "the start")
+    for how, steps in ways:
+        for step in steps:
+            run("xdotool", "windowactivate", game.window)
+            step()
+            time.sleep(0.5)
+        check_settled(game.window, wanted, how)
+        print(f"{how}: the window stays at {wanted[0]}, its client area 640 x 468")
     run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
+    check_settled(game.window, wanted, "unshading")
+    game.click_control("BUTTON1")
+    wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
+    game.close_and_end()
+
+
+def tiling(game):
+    """A tiling window manager (i3) gives the window its tile, larger than the
+    grid, and keeps it there: the game stands in the tile's top-left corner and
+    the rest of the tile is the window's own white, without a fight over the
+    size. Full screen comes back into the tile; floated, as a player floats it,
+    the window has its own size and comes back to its place as elsewhere."""
+    tile = where(game.window)
+    check(tile[1][0] > 640 and tile[1][1] > 468, f"the window is not tiled: {tile}")
+    # No fight: once the game has asked for its size a few times, i3 has
+    # nothing more to answer (each answer reaches the window as a configure).
+    time.sleep(1.0)
+    watch = subprocess.run(["timeout", "2", "xev", "-id", game.window, "-event", "structure"],
+                           capture_output=True, text=True)
+    answers = watch.stdout.count("ConfigureNotify")
+    check(answers <= 2, f"i3 answered the window {answers} times in 2 s: a fight over its size")
+    check(where(game.window) == tile, f"the tile {tile} became {where(game.window)}")
+    check_diagram(game)
+    at = game.screenshot()
+    for x, y in ((700, 100), (tile[1][0] - 5, tile[1][1] - 5), (100, 500)):
+        check(at(x, y) == (255, 255, 255), f"the tile at ({x}, {y}) is {at(x, y)}, not white")
+
+    run("wmctrl", "-r", TITLE, "-b", "add,fullscreen")
+    check_settled(game.window, tile, "full screen in the tile")
+
+    run("i3-msg", f"[id={int(game.window, 0)}] floating enable")
+    time.sleep(1.0)
+    floating = where(game.window)
+    check(floating[1] == (640, 468), f"floated, the window is {floating}")
+    run("wmctrl", "-r", TITLE, "-b", "add,fullscreen")
+    check_settled(game.window, floating, "full screen while floating")
+
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     game.close_and_end()
@@ -482,6 +570,7 @@ def menu_from_the_keys(game):
         wait_for(f"the menu from {key} on {where}", lambda: game.visible_windows() > windows)
         game.keys("s")
         node = wait_for(f"the box from {key} on {where}", lambda: game._frame("最短手順"))
+        game.check_box_placed("最短手順")
         text = " ".join(n.name for n in walk(node) if n.name)
         check(f"最短{len(way)}手" in text and " ".join(way) in text,
               f"for the way {way} the box says {text!r}")
@@ -709,6 +798,7 @@ SCENARIOS = {
     "no-wm-ctrl-c": interrupt_with_ctrl_c,
     "arguments": arguments_change_nothing,
     "maximise": maximise,
+    "tiling": tiling,
     "f1-key": function_key,
     "menu-keys": menu_from_the_keys,
     "bell": solved_row_rings_the_bell,

@@ -66,6 +66,7 @@ SHORTEST = [
     ("a solvable row", ["321576498"], "C", 0, "432124\n"),
     ("the ordered row", ["123456789"], "C", 0, "\n"),
     ("blanks between digits", ["3 2 1 5 7 6 4 9 8"], "C", 0, "432124\n"),
+    ("tabs and a line break between digits", ["3\t2\t1\n576498"], "C", 0, "432124\n"),
     ("typed with a Japanese input method", ["３　２　１５７６４９８"], "ja_JP.UTF-8", 0,
      "432124\n"),
     ("an odd row", ["213456789"], "C", 2, "no sequence of operations"),

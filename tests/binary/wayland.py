@@ -10,7 +10,8 @@ Usage (inside tests/binary/session):
   native         QT_QPA_PLATFORM=wayland chosen: the size limit that Qt hands
                  the compositor is the whole window's, title bar included; under
                  mutter, GNOME's compositor, the window is also maximised with
-                 Super+Up and must come back to that size
+                 Super+Up and must come back to that size, out of the maximised
+                 state, and the 最短手順 box must be the game window's child
 The compositor is weston unless mutter is named (mutter --headless on a
 virtual monitor, on the test's own session bus, where its remote-desktop
 interface types the keys).
@@ -44,23 +45,36 @@ def start_compositor(kind, runtime):
     return compositor
 
 
-def press_in_mutter(*keysyms):
-    """Presses keys together, then lets them go, through mutter's remote-desktop
-    interface on the session bus: as a keyboard would, to the focused window."""
-    from gi.repository import Gio, GLib
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+class MutterKeyboard:
+    """A keyboard through mutter's remote-desktop interface on the session bus,
+    typing to the focused window. One for the whole scenario: each session of
+    that interface is a keyboard of its own, and a keyboard that comes or goes
+    takes the focus away from the window."""
 
-    def call(path, interface, method, args=None, reply=None):
-        return bus.call_sync("org.gnome.Mutter.RemoteDesktop", path,
-                             f"org.gnome.Mutter.RemoteDesktop{interface}", method, args,
-                             reply and GLib.VariantType(reply), Gio.DBusCallFlags.NONE, 5000, None)
-    session = call("/org/gnome/Mutter/RemoteDesktop", "", "CreateSession", None, "(o)").unpack()[0]
-    call(session, ".Session", "Start")
-    try:
+    def __enter__(self):
+        from gi.repository import Gio, GLib
+        self.GLib = GLib
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.session = self.call("/org/gnome/Mutter/RemoteDesktop", "", "CreateSession", None,
+                                 "(o)").unpack()[0]
+        self.call(self.session, ".Session", "Start")
+        return self
+
+    def __exit__(self, *_):
+        self.call(self.session, ".Session", "Stop")
+
+    def call(self, path, interface, method, args=None, reply=None):
+        from gi.repository import Gio
+        return self.bus.call_sync("org.gnome.Mutter.RemoteDesktop", path,
+                                  f"org.gnome.Mutter.RemoteDesktop{interface}", method, args,
+                                  reply and self.GLib.VariantType(reply), Gio.DBusCallFlags.NONE,
+                                  5000, None)
+
+    def press(self, *keysyms):
+        """Presses the keys together, then lets them go."""
         for keysym, down in [(k, True) for k in keysyms] + [(k, False) for k in reversed(keysyms)]:
-            call(session, ".Session", "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, down)))
-    finally:
-        call(session, ".Session", "Stop")
+            self.call(self.session, ".Session", "NotifyKeyboardKeysym",
+                      self.GLib.Variant("(ub)", (keysym, down)))
 
 
 def x_windows(pid):
@@ -110,6 +124,56 @@ def geometries(log):
             re.findall(r"set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", log)]
 
 
+def box_over_the_game(protocol, keyboard):
+    """The 最短手順 box, opened from the keys, is the game window's child: the
+    compositor keeps it over the game (where it stands is the compositor's
+    choice on Wayland)."""
+    keyboard.press(0xFF67)  # Menu
+    time.sleep(0.5)
+    keyboard.press(0x73)  # s: 最短手順
+    def told():
+        protocol.seek(0)
+        log = protocol.read()
+        titles = dict((title, toplevel) for toplevel, title in
+                      re.findall(r"xdg_toplevel@(\d+)\.set_title\(\"([^\"]*)\"\)", log))
+        return (log, titles) if "最短手順" in titles else None
+    log, titles = wait_for("the 最短手順 box", told)
+    parents = dict(re.findall(r"xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)", log))
+    check(parents.get(titles["最短手順"]) == titles.get(TITLE),
+          f"the box's parent is {parents.get(titles['最短手順'])}, not the game's window "
+          f"{titles.get(TITLE)}")
+    print("the 最短手順 box is the game window's child")
+
+
+def mutter_keys(protocol, log, whole):
+    """Under mutter, Super+Up maximises the window, which comes back to its
+    size out of the maximised state; and the 最短手順 box is its child."""
+    with MutterKeyboard() as keyboard:
+        def maximised():
+            protocol.seek(len(log))
+            return any(w > whole[0] and h > whole[1] for w, h in geometries(protocol.read()))
+        # A new keyboard may miss its first keys while mutter sets it up.
+        for _ in range(3):
+            keyboard.press(0xFFEB, 0xFF52)  # Super+Up: maximise
+            try:
+                wait_for("the maximised window", maximised, timeout=3)
+                break
+            except Failure:
+                pass
+        time.sleep(1.0)  # and back
+        protocol.seek(len(log))
+        after = geometries(protocol.read())
+        check(any(w > whole[0] and h > whole[1] for w, h in after),
+              f"Super+Up did not maximise the window: {after}")
+        check(after[-1] == whole, f"after maximising the window is {after[-1]}, "
+                                  f"not {whole} again: {after}")
+        protocol.seek(len(log))
+        check("unset_maximized()" in protocol.read(),
+              "the window did not ask to leave the maximised state")
+        print(f"maximised to {max(after)}, then back to {after[-1]}")
+        box_over_the_game(protocol, keyboard)
+
+
 def native(binary, env, compositor):
     env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
     # Libraries of the Wayland stack keep memory until exit, one of them
@@ -120,11 +184,21 @@ def native(binary, env, compositor):
     with tempfile.TemporaryFile("w+") as protocol:
         game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
         try:
-            time.sleep(2)
+            def told():
+                protocol.seek(0)
+                log = protocol.read()
+                limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
+                return (log, limits) if limits and geometries(log) and \
+                    tuple(map(int, limits[-1])) == geometries(log)[-1] else None
+            # The limit is told twice: the client area's first, then the whole
+            # window's once the title bar is known.
+            try:
+                log, limits = wait_for("the whole window's size limit", told)
+            except Failure:
+                protocol.seek(0)
+                log = protocol.read()
+                limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
             check(game.poll() is None, f"the game ended with status {game.returncode}")
-            protocol.seek(0)
-            log = protocol.read()
-            limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
             check(limits and geometries(log),
                   "the game told the compositor no size limit or geometry")
             limit = tuple(map(int, limits[-1]))
@@ -134,15 +208,7 @@ def native(binary, env, compositor):
                                   "a compositor that enforces it cuts the client area short")
             print(f"the whole window {whole}, its limit {limit}")
             if compositor == "mutter":
-                press_in_mutter(0xFFEB, 0xFF52)  # Super+Up: maximise
-                time.sleep(1.5)
-                protocol.seek(len(log))
-                after = geometries(protocol.read())
-                check(any(w > whole[0] and h > whole[1] for w, h in after),
-                      f"Super+Up did not maximise the window: {after}")
-                check(after[-1] == whole, f"after maximising the window is {after[-1]}, "
-                                          f"not {whole} again: {after}")
-                print(f"maximised to {max(after)}, then back to {after[-1]}")
+                mutter_keys(protocol, log, whole)
             game.send_signal(signal.SIGTERM)
             game.wait(timeout=5)
             check(game.returncode == 0, f"the game ended with status {game.returncode}")

@@ -1,5 +1,6 @@
 // The window's input: the event queue and its wait, work that keeps the window
 // alive, the endings, keyboard focus, and the edit box's digit filter.
+#include "window/cp932.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -65,7 +66,8 @@ class TestWindowEvents : public QObject {
     void countBoxTakesNoInputMethod();
     void inputMethodCommitsDigits_data();
     void inputMethodCommitsDigits();
-    void pasteGoesInUnchanged();
+    void paste_data();
+    void paste();
 };
 
 void TestWindowEvents::handlersApplyAndReport_data() {
@@ -594,18 +596,44 @@ void TestWindowEvents::inputMethodCommitsDigits() {
     QVERIFY(w.form.text("EDIT1") == result.toStdString());
 }
 
-void TestWindowEvents::pasteGoesInUnchanged() {
+void TestWindowEvents::paste_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown"); // what the box then holds
+    QTest::addColumn<float>("count");   // and the count read from it
+    QTest::newRow("full-width digits") << "１２"
+                                       << "12" << 12.0f;
+    QTest::newRow("a full-width digit after a plain one") << "1２"
+                                                          << "12" << 12.0f;
+    QTest::newRow("an ideographic space first") << "　12"
+                                                << " 12" << 12.0f;
+    QTest::newRow("an ideographic space between numbers") << "12　34"
+                                                          << "12 34" << 12.0f;
+    QTest::newRow("a letter after a full-width digit") << "１a"
+                                                       << "1a" << 1.0f;
+    QTest::newRow("anything else as it is") << "-2.5 xあ７"
+                                            << "-2.5 xあ7" << -2.5f;
+}
+
+// A paste goes into the count box as it is, but for the full-width digits and
+// the ideographic space that Japanese text carries, which become plain digits
+// and blanks as they enter: the box shows what the count is read as. One paste
+// is one change.
+void TestWindowEvents::paste() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(float, count);
     Window w;
     QVERIFY(shownAndActive(w));
-    w.form.setText("EDIT1", " 6");
-    const std::size_t before = w.form.pendingEvents();
-    QGuiApplication::clipboard()->setText(QStringLiteral("-2.5 x７"));
+    QCOMPARE(w.shown("EDIT1"), QString()); // as the window opens
+    QGuiApplication::clipboard()->setText(pasted);
     QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(w.shown("EDIT1"), QStringLiteral(" 6-2.5 x７"));
-    QVERIFY(w.form.text("EDIT1") == " 6-2.5 x\x82\x56");
-    QCOMPARE(w.form.pendingEvents(), before + 1);
+    QCOMPARE(w.shown("EDIT1"), shown);
+    QVERIFY(w.form.text("EDIT1") == cp932Text(shown));
+    QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+    w.turn();
+    QCOMPARE(w.game.scrambleCount(), count);
 }
 
 QTEST_MAIN(TestWindowEvents)

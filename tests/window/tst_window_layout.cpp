@@ -212,24 +212,39 @@ void TestWindowLayout::window() {
 
 void TestWindowLayout::staysWithinItsGrid_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QSize>("size"); // of the client area once it has settled
-    QTest::newRow("maximised") << "maximise" << QSize(640, 468);
-    QTest::newRow("full screen") << "full screen" << QSize(640, 468);
-    QTest::newRow("resized past its limit") << "resize 900 700" << QSize(640, 468);
-    QTest::newRow("wider only") << "resize 900 300" << QSize(640, 300);
-    QTest::newRow("smaller") << "resize 300 200" << QSize(300, 200);
+    QTest::addColumn<QSize>("size");   // of the client area once it has settled
+    QTest::addColumn<QPoint>("place"); // where the player had moved it before, if anywhere
+    const QPoint start(15, 14);
+    QTest::newRow("maximised") << "maximise" << QSize(640, 468) << start;
+    QTest::newRow("full screen") << "full screen" << QSize(640, 468) << start;
+    QTest::newRow("resized past its limit") << "resize 900 700" << QSize(640, 468) << start;
+    QTest::newRow("wider only") << "resize 900 300" << QSize(640, 300) << start;
+    QTest::newRow("smaller") << "resize 300 200" << QSize(300, 200) << start;
+    QTest::newRow("moved, then maximised") << "maximise" << QSize(640, 468) << QPoint(200, 150);
+    QTest::newRow("moved, then full screen")
+        << "full screen" << QSize(640, 468) << QPoint(200, 150);
 }
 
 // What some window managers do to it whatever its limit says (mutter
 // maximises, fluxbox also makes it full-screen, fluxbox and icewm resize it
-// past its limit): once they have had their say, the client area is no larger
-// than the grid, and a smaller window stays small.
+// past its limit): once they have had their say, the window stands where the
+// player had it, out of the manager's state, no larger than the grid, and a
+// smaller window stays small. The state is the platform window's: the widget's
+// own flag is cleared by a resize whatever the platform window's state.
 void TestWindowLayout::staysWithinItsGrid() {
     QFETCH(QString, how);
     QFETCH(QSize, size);
+    QFETCH(QPoint, place);
     MAINFORM form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Through the platform window, as a window manager's configure arrives.
+    QWindow* window = form.windowHandle();
+    if (place != form.pos()) {
+        window->setFramePosition(place); // the player's drag
+        QTest::qWait(600);               // and the window kept still there
+        QCOMPARE(form.pos(), place);
+    }
     // The sizes the window is given, so that the test waits for the
     // manager's change to arrive before it looks for the window's answer.
     struct Sizes : QObject {
@@ -241,8 +256,6 @@ void TestWindowLayout::staysWithinItsGrid() {
         }
     } sizes;
     form.installEventFilter(&sizes);
-    // Through the platform window, as a window manager's configure arrives.
-    QWindow* window = form.windowHandle();
     if (how == "maximise")
         window->showMaximized();
     else if (how == "full screen")
@@ -252,9 +265,12 @@ void TestWindowLayout::staysWithinItsGrid() {
     if (how != "resize 300 200")
         QTRY_VERIFY(sizes.largest.width() > 640); // the manager has had its say
     QTRY_COMPARE(form.size(), size);
-    QCOMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState);
+    QTRY_COMPARE(window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen),
+                 Qt::WindowNoState);
+    QTRY_COMPARE(form.pos(), place);
     QTest::qWait(50); // and no later change undoes it
     QCOMPARE(form.size(), size);
+    QCOMPARE(form.pos(), place);
 }
 
 void TestWindowLayout::textsByName() {
@@ -274,9 +290,12 @@ void TestWindowLayout::textsByName() {
     form.setText("EDIT1", " 6");
     QVERIFY(form.text("edit1") == " 6");
     QCOMPARE(form.pendingEvents(), std::size_t(1));
-    // The program's own text goes into the edit box unchanged, odd bytes too.
+    // The program's own text goes into the edit box unchanged, odd bytes and
+    // full-width digits too.
     form.setText("EDIT1", "\x80 6");
     QVERIFY(form.text("EDIT1") == "\x80 6");
+    form.setText("EDIT1", "\x82\x50\x82\x51");
+    QCOMPARE(qobject_cast<QLineEdit*>(form.widget("EDIT1"))->text(), QStringLiteral("１２"));
 
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.setText("TEXT6", "x"));
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.text("EDIT2"));

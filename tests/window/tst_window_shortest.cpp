@@ -1,5 +1,6 @@
 // The menu entry 最短手順: its box, that it changes nothing, when it may be
 // chosen, and the keys that open its menu wherever the focus is.
+#include "window/shortest_way_text.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -29,6 +32,13 @@ struct Seen {
     bool entryEnabled = false;
     QString highlighted; // the entry highlighted as the menu opened
     QString title, text, accessibleText;
+    // Where the box stood and how its text was laid out: the lines as shown,
+    // whether the label would break them further, the room they had.
+    QRect boxFrame, room;
+    QStringList lines;
+    bool wraps = false;
+    int lineRoom = 0;
+    QFont font;
 };
 
 Seen meet(const std::function<void()>& open, bool choose) {
@@ -51,6 +61,14 @@ Seen meet(const std::function<void()>& open, bool choose) {
                 if (!label->text().isEmpty()) seen.text += label->text();
             seen.accessibleText =
                 QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value);
+            seen.boxFrame = box->frameGeometry();
+            seen.room = box->screen()->availableGeometry();
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                seen.lines = label->text().split(u'\n');
+                seen.wraps = label->wordWrap();
+                seen.lineRoom = label->contentsRect().width();
+                seen.font = label->font();
+            }
             box->accept();
         }
     });
@@ -91,6 +109,7 @@ class TestWindowShortest : public QObject {
     void keysOpenTheMenu();
     void boxGivesTheFocusBack_data();
     void boxGivesTheFocusBack();
+    void boxStandsOverTheGame();
 };
 
 // On the fixed clock a count of 12 makes 6 1 8 5 9 7 2 3 4, whose answer is
@@ -294,6 +313,65 @@ void TestWindowShortest::boxGivesTheFocusBack() {
     w.form.activateWindow();
     QTRY_VERIFY(w.form.isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+// Whether `shown`, the lines a box shows, is `text` broken only where a line
+// may break: after 、, 。 or ：, or at a blank, which the break takes.
+bool brokenOnlyWhereItMay(const QString& text, const QStringList& shown) {
+    QStringList rest = text.split(u'\n');
+    qsizetype line = 0;
+    for (const QString& part : shown) {
+        if (line >= rest.size() || !rest[line].startsWith(part)) return false;
+        rest[line] = rest[line].mid(part.size());
+        if (rest[line].isEmpty()) {
+            ++line;
+        } else if (rest[line].startsWith(u' ')) {
+            rest[line] = rest[line].mid(1);
+        } else if (part.isEmpty() || !QStringLiteral("、。：").contains(part.back())) {
+            return false;
+        }
+    }
+    return line == rest.size();
+}
+
+// Run at scales 1, 1.5 and 2 on screens of 1280 x 1024 and 1920 x 1080, and on
+// one too narrow for the box's longest line, named by TORVELO_BOX_BREAKS
+// (tests/window/CMakeLists.txt):
+// the box's frame is centred on the game's frame as far as the screen allows,
+// and no line of it breaks inside a word or a number.
+void TestWindowShortest::boxStandsOverTheGame() {
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    play(w, 1000, "");
+    const QString text =
+        shortestWayText(w.game.board(), w.game.startBoard(), w.game.answerLog().size());
+
+    const Seen seen = meet([&] { rightClick(&w.form); }, true);
+    QCOMPARE(seen.title, QString("最短手順"));
+
+    QVERIFY2(brokenOnlyWhereItMay(text, seen.lines), qPrintable(seen.lines.join(u'|')));
+    // The narrow screen keeps the case honest: there a line does break.
+    if (qEnvironmentVariableIsSet("TORVELO_BOX_BREAKS"))
+        QVERIFY2(seen.lines.size() > text.count(u'\n') + 1, "no line broke on the narrow screen");
+    const QFontMetrics metrics(seen.font);
+    for (const QString& line : seen.lines)
+        QVERIFY2(!seen.wraps && metrics.horizontalAdvance(line) <= seen.lineRoom,
+                 qPrintable(QStringLiteral("\"%1\" in %2 pixels").arg(line).arg(seen.lineRoom)));
+
+    QVERIFY2(seen.room.contains(seen.boxFrame), "the box leaves the screen");
+    QRect centred = seen.boxFrame;
+    centred.moveCenter(w.form.frameGeometry().center());
+    centred.moveLeft(
+        std::clamp(centred.left(), seen.room.left(), seen.room.right() - centred.width() + 1));
+    centred.moveTop(
+        std::clamp(centred.top(), seen.room.top(), seen.room.bottom() - centred.height() + 1));
+    QVERIFY2((seen.boxFrame.topLeft() - centred.topLeft()).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("the box stands at (%1, %2), not (%3, %4)")
+                            .arg(seen.boxFrame.x())
+                            .arg(seen.boxFrame.y())
+                            .arg(centred.x())
+                            .arg(centred.y())));
 }
 
 QTEST_MAIN(TestWindowShortest)

@@ -48,9 +48,10 @@ class Player {
             const int n = below(51);
             return {QString::number(n), float(n)};
         }
-        case 1: { // a count with something after it
+        case 1: { // a count with something after it, but no digit: a pasted
+                  // full-width digit becomes a plain one and would go on with it
             const int n = below(51);
-            return {QString::number(n) + garbage(1 + below(20)), float(n)};
+            return {QString::number(n) + garbage(1 + below(20), false), float(n)};
         }
         case 2: // garbage, control characters included: reads 0
             return {QStringLiteral("x") + garbage(below(200)), 0};
@@ -62,12 +63,13 @@ class Player {
     }
 
   private:
-    QString garbage(int length) {
-        static const char16_t pool[] = u"abcXYZ .,+-eE:\t\x01\x1f\x7f日本語１２？";
+    QString garbage(int length, bool fullWidthDigits = true) {
+        static const char16_t pool[] = u"abcXYZ .,+-eE:\t\x01\x1f\x7f日本語？１２";
+        const int choices = int(std::size(pool)) - 1 - (fullWidthDigits ? 0 : 2);
         QString out;
         out.reserve(length);
         for (int i = 0; i < length; ++i)
-            out += QChar(pool[below(int(std::size(pool)) - 1)]);
+            out += QChar(pool[below(choices)]);
         return out;
     }
 
