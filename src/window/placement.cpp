@@ -90,8 +90,8 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 }
 
 // On X11 the guard reads the window's state and geometry from the X server and
-// asks the window manager itself, as the window manager specification has a
-// client ask. Qt's own record goes stale twice over: it ignores the deletion
+// asks the window manager itself, with the client messages of the Extended
+// Window Manager Hints (EWMH). Qt's own record goes stale twice over: it ignores the deletion
 // of _NET_WM_STATE, which is how fluxbox says that no state is left, and then
 // takes the next full screen for the one it already knows and says nothing;
 // and it takes a size it asked for as granted, so that a manager that refuses
