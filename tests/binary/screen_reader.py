@@ -213,7 +213,7 @@ def listen(orca, binary):
     The solving key is the one Orca has just said the answer is."""
     mark = orca.mark()
     game = start_game(binary)
-    steps = [("start", ""), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"),
+    steps = [("start", ""), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"), ("F6: 次の一手", "F6"),
              ("Tab to Ｆ１, six more to 解答", "Tab " * 7), ("Space: the answer", "space"),
              ("Tab to the count box", "Tab"), ("Ctrl+A, 1", "ctrl+a 1"),
              ("Shift+Tab twice to 問題作成", "shift+Tab shift+Tab"), ("Space: a new problem", "space"),
