@@ -26,14 +26,14 @@ bool Hint::available() const {
 void Hint::give() {
     if (!available()) return;
     putOut();
-    const Board& board = game_->board();
+    const NextOperation next = nextOperation(game_->board());
     // A row in order lights nothing: it shows itself as solved.
-    if (const int next = nextOperation(board)) {
-        lit_ = targets_.operationButtons[static_cast<std::size_t>(next - 1)];
+    if (next.number != 0) {
+        lit_ = targets_.operationButtons[static_cast<std::size_t>(next.number - 1)];
         lit_->setLit(true);
         shown_.start();
     }
-    if (targets_.say) targets_.say(nextOperationText(board));
+    if (targets_.say) targets_.say(next.sentence);
 }
 
 void Hint::putOut() {

@@ -9,10 +9,10 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace torvelo {
@@ -80,13 +80,17 @@ class QtWindowSystem final : public Placement::WindowSystem {
     QWindow& window_;
 };
 
+// An xcb reply, freed as xcb asks, with malloc's partner.
+template <typename Reply>
+std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* r) {
+    return {r, &std::free};
+}
+
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    const auto answer = reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // On X11 the guard reads the window's state and geometry from the X server and
@@ -193,11 +197,6 @@ class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNa
 
   private:
     static constexpr unsigned MAXIMISED = 1, FULL_SCREEN = 2, SHADED = 4, HIDDEN = 8;
-
-    template <typename Reply>
-    static std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* r) {
-        return {r, &std::free};
-    }
 
     void readState() {
         states_ = 0;

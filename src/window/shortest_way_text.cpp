@@ -33,17 +33,13 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
                       .arg(answerLength);
 }
 
-int nextOperation(const Board& board) {
+NextOperation nextOperation(const Board& board) {
     const Text way = shortestWay(board).operations;
-    return way.empty() ? 0 : way.front() - '0';
-}
-
-QString nextOperationText(const Board& board) {
-    const Text way = shortestWay(board).operations;
-    if (way.empty()) return IN_ORDER;
+    if (way.empty()) return {0, IN_ORDER};
+    const int number = way.front() - '0';
     // The operation as its button's caption says it, Ｆ１ to Ｆ５.
-    const QChar digit(u'\uFF10' + (way.front() - '0'));
-    return QStringLiteral("次はＦ%1。最短であと%2手。").arg(digit).arg(way.size());
+    const QChar digit(u'\uFF10' + number);
+    return {number, QStringLiteral("次はＦ%1。最短であと%2手。").arg(digit).arg(way.size())};
 }
 
 } // namespace torvelo

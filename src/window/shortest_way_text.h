@@ -16,12 +16,15 @@ namespace torvelo {
 // so each has a way home.
 QString shortestWayText(const Board& board, const Board& start, std::size_t answerLength);
 
-// The operation (1 to 5) to press next on the shortest way from a row the game
-// made, the first of those shortestWayText lists; 0 for the ordered row.
-int nextOperation(const Board& board);
-
-// One short sentence of it, to be said after every key: 「次はＦ３。最短であと5手。」,
-// or, for the ordered row, that it is in order already.
-QString nextOperationText(const Board& board);
+// The operation to press next on the shortest way from a row the game made,
+// the first of those shortestWayText lists.
+struct NextOperation {
+    int number = 0; // 1 to 5; 0 for the ordered row
+    // One short sentence of it, to be said after every key:
+    // 「次はＦ３。最短であと5手。」, or, for the ordered row, that it is in
+    // order already.
+    QString sentence;
+};
+NextOperation nextOperation(const Board& board);
 
 } // namespace torvelo
