@@ -174,6 +174,14 @@ def mutter_keys(protocol, log, whole):
         box_over_the_game(protocol, keyboard)
 
 
+def said_beside(protocol):
+    """What the game wrote to its standard error besides the protocol: a
+    warning, or a sanitizer's report."""
+    protocol.seek(0)
+    return "\n".join(line for line in protocol.read().splitlines()
+                     if not re.match(r"\[\s*\d+\.\d+\]", line))
+
+
 def native(binary, env, compositor):
     env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
     # Libraries of the Wayland stack keep memory until exit, one of them
@@ -198,7 +206,8 @@ def native(binary, env, compositor):
                 protocol.seek(0)
                 log = protocol.read()
                 limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
-            check(game.poll() is None, f"the game ended with status {game.returncode}")
+            check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                       f"it said:\n{said_beside(protocol)}")
             check(limits and geometries(log),
                   "the game told the compositor no size limit or geometry")
             limit = tuple(map(int, limits[-1]))
@@ -211,7 +220,8 @@ def native(binary, env, compositor):
                 mutter_keys(protocol, log, whole)
             game.send_signal(signal.SIGTERM)
             game.wait(timeout=5)
-            check(game.returncode == 0, f"the game ended with status {game.returncode}")
+            check(game.returncode == 0, f"the game ended with status {game.returncode}; "
+                                        f"it said:\n{said_beside(protocol)}")
         finally:
             if game.poll() is None:
                 game.kill()
