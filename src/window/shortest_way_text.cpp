@@ -27,7 +27,7 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
                    .arg(digits);
     }
     // A sentence a line: the box would otherwise break the line inside a word.
-    return text + QStringLiteral("\n\n問題を作ったときの並びからなら、最短%1手で解けます。\n"
+    return text + QStringLiteral("\n\n問題を作ったときの並びからは、最短%1手でそろいます。\n"
                                  "「解答」に表示される手順は%2手です。")
                       .arg(shortestWay(start).operations.size())
                       .arg(answerLength);

@@ -118,7 +118,7 @@ void TestWindowShortest::boxSays_data() {
     QTest::addColumn<QString>("presses");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    const QString problem = QStringLiteral("\n\n問題を作ったときの並びからなら、最短10手で解け"
+    const QString problem = QStringLiteral("\n\n問題を作ったときの並びからは、最短10手でそろい"
                                            "ます。\n「解答」に表示される手順は12手です。");
     QTest::newRow("the problem as made") << ""
                                          << "6 1 8 5 9 7 2 3 4"
