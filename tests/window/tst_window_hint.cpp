@@ -172,8 +172,8 @@ void TestWindowHint::aHeldKeyAsksOnce() {
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
-    QCOMPARE(litButtons(w), QString("4"));
     QCOMPARE(w.form.screenReader().lastTold(), moveTold);
+    QCOMPARE(litButtons(w), QString("4"));
 }
 
 void TestWindowHint::theMenusOfferIt_data() {
