@@ -46,6 +46,17 @@ void pressF6(Window& w) {
     QTest::keyClick(w.form.windowHandle(), Qt::Key_F6);
 }
 
+// What the screen shows of a widget: its window's backing store, which a
+// widget's change reaches only through the repaint it asks for (grab() paints
+// the widget afresh, whether or not it asked).
+QImage onScreen(QWidget* widget) {
+    const QPoint at = widget->mapTo(widget->window(), QPoint());
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestWindowHint : public QObject {
@@ -56,6 +67,7 @@ class TestWindowHint : public QObject {
     void lightsTheNextOperation();
     void theKeyWorksWhereverTheFocusIs_data();
     void theKeyWorksWhereverTheFocusIs();
+    void aHeldKeyAsksOnce();
     void theMenusOfferIt_data();
     void theMenusOfferIt();
     void nothingWhileAProblemIsMade();
@@ -139,6 +151,31 @@ void TestWindowHint::theKeyWorksWhereverTheFocusIs() {
     }
 }
 
+// Held down, the key gives its hint once, whatever the platform repeats: even
+// when the player follows it with the mouse meanwhile, the repeats neither
+// light the next button nor tell its sentence over what the move told.
+void TestWindowHint::aHeldKeyAsksOnce() {
+    Window w;
+    QVERIFY(shownAndActive(w));
+    setRow(w, "432124");
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_F6, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&w.form, &event);
+    };
+    send(QEvent::KeyPress, false);
+    QCOMPARE(litButtons(w), QString("4"));
+    w.click("BUTTON4");
+    w.turn();
+    const QString moveTold = w.form.screenReader().lastTold();
+    for (int i = 0; i < 3; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(w.form.screenReader().lastTold(), moveTold);
+    QCOMPARE(litButtons(w), QString("4"));
+}
+
 void TestWindowHint::theMenusOfferIt_data() {
     QTest::addColumn<QString>("where");
     QTest::newRow("the window's menu") << "TEXT4";
@@ -195,28 +232,38 @@ void TestWindowHint::nothingWhileAProblemIsMade() {
     QVERIFY(!enabled);
 }
 
-// About a second, then the button is drawn as before.
+// About a second, then the button is drawn as before. Asked again after a
+// move, before then, the new button alone is lit: the first light goes out.
 void TestWindowHint::theLightGoesOut() {
     Window w;
     QVERIFY(shownAndActive(w));
-    setRow(w, "3");
+    setRow(w, "51432121");
     pressF6(w);
-    QVERIFY(operationButton(w, 3)->isLit());
-    QTRY_VERIFY_WITH_TIMEOUT(!operationButton(w, 3)->isLit(), 5000);
+    QCOMPARE(litButtons(w), QString("5"));
+    w.click("BUTTON5");
+    w.turn();
+    pressF6(w);
+    const QString next = QString::fromStdString(shortestWay(w.game.board()).operations).left(1);
+    QVERIFY(next != "5");
+    QCOMPARE(litButtons(w), next);
+    QTRY_COMPARE_WITH_TIMEOUT(litButtons(w), QString(), 5000);
 }
 
 // Whatever the theme: lit, the button is black on yellow in a frame three
-// pixels thick, with a black pointer left of its caption.
+// pixels thick, with a black pointer left of its caption; on the screen as soon
+// as it is lit or put out.
 void TestWindowHint::aLitButtonStandsOut() {
     Window w;
     QVERIFY(shownAndActive(w));
     GameButton* button = operationButton(w, 1);
-    const QImage plain = button->grab().toImage();
+    const QImage plain = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE(onScreen(button), plain);
     button->setLit(true);
-    const QImage lit = button->grab().toImage();
+    QTRY_VERIFY(onScreen(button) != plain);
+    const QImage lit = onScreen(button);
+    QCOMPARE(lit, button->grab().toImage().convertToFormat(QImage::Format_RGB32));
     button->setLit(false);
-    QVERIFY(lit != plain);
-    QCOMPARE(button->grab().toImage(), plain);
+    QTRY_COMPARE(onScreen(button), plain);
 
     const qreal scale = lit.devicePixelRatio();
     const auto at = [&](int x, int y) { return lit.pixelColor(int(x * scale), int(y * scale)); };

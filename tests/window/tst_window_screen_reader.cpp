@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
+#include <string>
 
 using namespace torvelo;
 using namespace torvelo::testing;
@@ -40,6 +41,7 @@ class TestWindowScreenReader : public QObject {
   private slots:
     void sentenceAfterEachEvent_data();
     void sentenceAfterEachEvent();
+    void longAnswerIsToldByItsLength_data();
     void longAnswerIsToldByItsLength();
     void notificationIsNoControl();
 };
@@ -113,13 +115,25 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
     if (!expected.isEmpty()) QCOMPARE(w.form.screenReader().lastTold(), expected);
 }
 
-// A count of 25 makes an answer of 25 operations: its length is told, and its
-// first 20 operations, as the window shows them.
+// A count of n makes an answer of n operations. Up to 20 it is read whole;
+// past that its length is told, and its first 20 operations, as the window
+// shows them. In `expected`, {answer} stands for the whole answer as it is
+// spoken and {first 20} for its first 20 operations.
+void TestWindowScreenReader::longAnswerIsToldByItsLength_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("20, read whole") << 20 << "解答は20手。{answer}";
+    QTest::newRow("21") << 21 << "解答は21手。最初の20手は{first 20}";
+    QTest::newRow("25") << 25 << "解答は25手。最初の20手は{first 20}";
+}
+
 void TestWindowScreenReader::longAnswerIsToldByItsLength() {
+    QFETCH(int, count);
+    QFETCH(QString, expected);
     Window w;
     QVERIFY(shownAndActive(w));
     w.startUp();
-    w.form.setText("EDIT1", "25");
+    w.form.setText("EDIT1", std::to_string(count));
     w.turn();
     w.click("BUTTON6");
     w.turn();
@@ -127,8 +141,9 @@ void TestWindowScreenReader::longAnswerIsToldByItsLength() {
     w.click("BUTTON7");
     w.turn();
     const QString answer = w.shown("TEXT5");
-    QCOMPARE(answer.size(), 25);
-    QCOMPARE(told.sentences(), QStringList{"解答は25手。最初の20手は" + spoken(answer.left(20))});
+    QCOMPARE(answer.size(), count);
+    expected.replace("{answer}", spoken(answer)).replace("{first 20}", spoken(answer.left(20)));
+    QCOMPARE(told.sentences(), QStringList{expected});
 }
 
 // The notification is no control: the window's widgets and its children for
