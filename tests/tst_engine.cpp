@@ -6,7 +6,7 @@
 #include "support/fake_controls.h"
 #include "support/routines.h"
 #include "support/rows.h"
-#include "text/seed_rules.h"
+#include "support/seed_rules.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -80,12 +80,6 @@ struct Play {
 
     void start() { game.startUp(); }
 
-    // One turn of the main loop: the oldest event's handler, then the loop's work.
-    void turn() {
-        ui.WAIT_EVENT();
-        game.dispatchEvent();
-    }
-
     // "1 3 5" presses F1, F3, F5; 6 new problem, 7 answer, 8 retry. Each press is
     // the button's handler followed by one turn of the main loop.
     void press(const std::string& buttons) {
@@ -93,14 +87,14 @@ struct Play {
             if (c == ' ') continue;
             const int n = c - '0';
             ui.raise([this, n] { handler(game, n); });
-            turn();
+            game.turn();
         }
     }
 
     // Typing into the edit box: its change event, then one turn of the loop.
     void type(const std::string& text) {
         ui.setText("EDIT1", text);
-        turn();
+        game.turn();
     }
 
     // The count for the next problem, typed as its shortest exact text.
@@ -138,6 +132,7 @@ class TestEngine : public QObject {
     void editBoxSetsTheCount_data();
     void editBoxSetsTheCount();
     void editBoxOverflowIsFatal();
+    void eachTurnSaysWhichEventItHandled();
     void scrambleLength_data();
     void scrambleLength();
     void scrambleFollowsTheRefusalRules();
@@ -447,6 +442,21 @@ void TestEngine::editBoxOverflowIsFatal() {
         QFAIL("forty nines were taken as a count");
     } catch (const FatalError& e) {
         QCOMPARE(e.code(), FatalError::Overflow);
+    }
+}
+
+// What a turn returns is what the screen reader's sentence is chosen by: the
+// event as the loop read its code, though the routine has set the code back.
+void TestEngine::eachTurnSaysWhichEventItHandled() {
+    Play p;
+    p.start();
+    for (int n = 1; n <= 8; ++n) {
+        p.ui.raise([&p, n] { handler(p.game, n); });
+        QCOMPARE(p.game.turn(), Event(n));
+    }
+    for (const int c : {9, 10}) { // 9 or more is an edit of the count
+        p.ui.raise([&p, c] { p.game.setEventCode(Event(c)); });
+        QCOMPARE(p.game.turn(), Event::CountEdited);
     }
 }
 

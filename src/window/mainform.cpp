@@ -265,11 +265,6 @@ const MAINFORM::Member* MAINFORM::find(std::string_view name) const {
     return const_cast<MAINFORM*>(this)->find(name);
 }
 
-QWidget* MAINFORM::widget(std::string_view name) const {
-    const Member* member = find(name);
-    return member ? member->widget : nullptr;
-}
-
 void MAINFORM::setText(std::string_view name, const Text& text) {
     Member* member = find(name);
     if (!member) throw UnknownControl(std::string(name));

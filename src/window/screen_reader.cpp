@@ -66,13 +66,6 @@ QString spokenCount(float moves) {
 
 } // namespace
 
-Event handledEvent(const Game& game) {
-    // 9 or more is an edit of the count, as the main loop reads it.
-    const float c = game.eventCode();
-    if (c >= code(Event::CountEdited)) return Event::CountEdited;
-    return static_cast<Event>(static_cast<int>(c));
-}
-
 QString spokenRow(const Board& board) {
     Text digits;
     for (std::size_t cell = 1; cell <= 9; ++cell)

@@ -5,7 +5,6 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
-#include <QSignalSpy>
 
 using namespace torvelo;
 using namespace torvelo::testing;
@@ -19,19 +18,6 @@ QString spoken(const QString& row) {
         if (c.isDigit()) digits << QString(c);
     return digits.join(u'、');
 }
-
-// Everything the window tells its screen reader from now on, in order.
-struct Told {
-    explicit Told(ScreenReader& reader) : spy(&reader, &ScreenReader::told) {}
-    QStringList sentences() {
-        QStringList all;
-        for (const QList<QVariant>& told : spy)
-            all << told.at(0).toString();
-        spy.clear();
-        return all;
-    }
-    QSignalSpy spy;
-};
 
 } // namespace
 
@@ -85,12 +71,12 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     Window w;
-    Told told(w.form.screenReader());
+    ToldSentences told(w.form.screenReader());
     QVERIFY(shownAndActive(w));
     w.startUp();
-    QCOMPARE(told.sentences(), QStringList{"Torvelo。問題。1、2、8、9、6、5、4、3、7"});
+    QCOMPARE(told.take(), QStringList{"Torvelo。問題。1、2、8、9、6、5、4、3、7"});
     for (const QChar key : keys) {
-        told.sentences();
+        told.take();
         if (key.isDigit()) {
             w.click(QByteArray("BUTTON").append(key.toLatin1()).constData());
         } else if (key == u'n') {
@@ -108,7 +94,7 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
     }
     expected.replace("{row}", spoken(w.shown("TEXT15")));
     const QStringList sentences = expected.isEmpty() ? QStringList() : QStringList{expected};
-    QCOMPARE(told.sentences(), sentences);
+    QCOMPARE(told.take(), sentences);
     // What the notification says now is what it said last.
     if (!expected.isEmpty()) QCOMPARE(w.form.screenReader().lastTold(), expected);
 }
@@ -123,12 +109,12 @@ void TestWindowScreenReader::longAnswerIsToldByItsLength() {
     w.turn();
     w.click("BUTTON6");
     w.turn();
-    Told told(w.form.screenReader());
+    ToldSentences told(w.form.screenReader());
     w.click("BUTTON7");
     w.turn();
     const QString answer = w.shown("TEXT5");
     QCOMPARE(answer.size(), 25);
-    QCOMPARE(told.sentences(), QStringList{"解答は25手。最初の20手は" + spoken(answer.left(20))});
+    QCOMPARE(told.take(), QStringList{"解答は25手。最初の20手は" + spoken(answer.left(20))});
 }
 
 // The notification is no control: the window's widgets and its children for
