@@ -1,5 +1,6 @@
 #include "window/widgets.h"
 
+#include "window/full_width.h"
 #include "window/layout.h"
 
 #include <QFontMetricsF>
@@ -24,8 +25,8 @@ bool isArrow(int key) {
 // full-width ０ to ９ that a Japanese input method (or an on-screen keyboard)
 // commits for them; nothing for any other character.
 std::optional<QChar> typedDigit(QChar c) {
-    if (c >= u'0' && c <= u'9') return c;
-    if (c >= u'\uFF10' && c <= u'\uFF19') return QChar(u'0' + (c.unicode() - u'\uFF10'));
+    const QChar plain = plainCharacter(c);
+    if (plain >= u'0' && plain <= u'9') return plain;
     return std::nullopt;
 }
 
@@ -95,10 +96,8 @@ class PlainDigits final : public QValidator {
 
     State validate(QString& input, int&) const override {
         if (programsText_) return Acceptable;
-        for (QChar& c : input) {
-            if (const auto digit = typedDigit(c)) c = *digit;
-            if (c == u'\u3000') c = u' ';
-        }
+        for (QChar& c : input)
+            c = plainCharacter(c);
         return Acceptable;
     }
 
