@@ -39,13 +39,13 @@ QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-const QString comma = QStringLiteral("、");
-const QString stop = QStringLiteral("。");
+const QString COMMA = QStringLiteral("、");
+const QString STOP = QStringLiteral("。");
 
 QString spokenDigits(const Text& digits) {
     QString spoken;
     for (const char digit : digits)
-        spoken += (spoken.isEmpty() ? QString() : comma) + QChar::fromLatin1(digit);
+        spoken += (spoken.isEmpty() ? QString() : COMMA) + QChar::fromLatin1(digit);
     return spoken;
 }
 
@@ -93,11 +93,11 @@ QString sentenceAfter(const Game& game, Event handled) {
     case Event::OperationF3:
     case Event::OperationF4:
     case Event::OperationF5:
-        sentence = spokenRow(game.board()) + stop + spokenCount(game.moveCount());
+        sentence = spokenRow(game.board()) + STOP + spokenCount(game.moveCount());
         break;
     }
     // The solved check has just said so in the move counter, and beeped.
-    if (game.boardIsOrdered()) sentence += stop + QStringLiteral("正解です");
+    if (game.boardIsOrdered()) sentence += STOP + QStringLiteral("正解です");
     return sentence;
 }
 

@@ -81,8 +81,8 @@ void enterAsSpace(QKeyEvent* event, Handle handle) {
     event->setAccepted(space.isAccepted());
 }
 
-constexpr int editBorder = 1;
-constexpr int editPadding = 1;
+constexpr int EDIT_BORDER = 1;
+constexpr int EDIT_PADDING = 1;
 
 // What enters the box by any way but a key (a paste, a drop, the selection's
 // middle click): the full-width digits and the ideographic space that Japanese
@@ -90,6 +90,7 @@ constexpr int editPadding = 1;
 // what the count will be read as; everything else goes in as it is. It never
 // refuses anything, and leaves a text the program sets as it is.
 class PlainDigits final : public QValidator {
+    Q_OBJECT
   public:
     PlainDigits(QObject* parent, const bool& programsText)
         : QValidator(parent), programsText_(programsText) {}
@@ -158,8 +159,8 @@ DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFrame(false);
     setAutoFillBackground(true);
-    const int margin = editBorder + editPadding;
-    setTextMargins(margin, editBorder, margin, editBorder);
+    const int margin = EDIT_BORDER + EDIT_PADDING;
+    setTextMargins(margin, EDIT_BORDER, margin, EDIT_BORDER);
     setValidator(new PlainDigits(this, settingText_));
 }
 
@@ -214,7 +215,7 @@ void DigitEdit::inputMethodEvent(QInputMethodEvent* event) {
 void DigitEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0, 0, 0), editBorder));
+    painter.setPen(QPen(QColor(0, 0, 0), EDIT_BORDER));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -237,3 +238,5 @@ void RulerLabel::paintEvent(QPaintEvent*) {
 }
 
 } // namespace torvelo
+
+#include "widgets.moc"
