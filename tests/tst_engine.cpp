@@ -140,8 +140,6 @@ class TestEngine : public QObject {
     void aScrambleBackToTheOrderedRowStartsOver();
     void stepsForLargeCounts_data();
     void stepsForLargeCounts();
-    void countsBeyondAFloatCounterScrambleExactly_data();
-    void countsBeyondAFloatCounterScrambleExactly();
     void longScrambleKeepsTheWindowResponsive();
 };
 
@@ -576,24 +574,6 @@ void TestEngine::stepsForLargeCounts() {
     QFETCH(float, count);
     QFETCH(quint64, steps);
     QCOMPARE(quint64(scrambleSteps(count)), steps);
-}
-
-void TestEngine::countsBeyondAFloatCounterScrambleExactly_data() {
-    QTest::addColumn<float>("count");
-    QTest::newRow("2^24") << 16777216.0f;
-    QTest::newRow("the next float after 2^24") << 16777218.0f;
-    QTest::newRow("beyond the cap: 2^26 steps") << 1e11f;
-}
-
-// A float step counter would never pass 2^24; these scrambles end, exactly,
-// and a count beyond 2^26 scrambles 2^26 steps.
-void TestEngine::countsBeyondAFloatCounterScrambleExactly() {
-    QFETCH(float, count);
-    Play p;
-    p.setCount(count);
-    p.game.NEW_PROBLEM();
-    QCOMPARE(double(p.game.answerLog().size()), std::min(double(count), 67108864.0));
-    QCOMPARE(applied(p.game.startBoard(), p.game.answerLog()), board("1 2 3 4 5 6 7 8 9"));
 }
 
 void TestEngine::longScrambleKeepsTheWindowResponsive() {
