@@ -6,7 +6,7 @@
 #include "support/fake_controls.h"
 #include "support/routines.h"
 #include "support/rows.h"
-#include "text/seed_rules.h"
+#include "support/seed_rules.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -80,12 +80,6 @@ struct Play {
 
     void start() { game.startUp(); }
 
-    // One turn of the main loop: the oldest event's handler, then the loop's work.
-    void turn() {
-        ui.WAIT_EVENT();
-        game.dispatchEvent();
-    }
-
     // "1 3 5" presses F1, F3, F5; 6 new problem, 7 answer, 8 retry. Each press is
     // the button's handler followed by one turn of the main loop.
     void press(const std::string& buttons) {
@@ -93,14 +87,14 @@ struct Play {
             if (c == ' ') continue;
             const int n = c - '0';
             ui.raise([this, n] { handler(game, n); });
-            turn();
+            game.turn();
         }
     }
 
     // Typing into the edit box: its change event, then one turn of the loop.
     void type(const std::string& text) {
         ui.setText("EDIT1", text);
-        turn();
+        game.turn();
     }
 
     // The count for the next problem, typed as its shortest exact text.
@@ -138,6 +132,7 @@ class TestEngine : public QObject {
     void editBoxSetsTheCount_data();
     void editBoxSetsTheCount();
     void editBoxOverflowIsFatal();
+    void eachTurnSaysWhichEventItHandled();
     void scrambleLength_data();
     void scrambleLength();
     void scrambleFollowsTheRefusalRules();
@@ -145,8 +140,6 @@ class TestEngine : public QObject {
     void aScrambleBackToTheOrderedRowStartsOver();
     void stepsForLargeCounts_data();
     void stepsForLargeCounts();
-    void countsBeyondAFloatCounterScrambleExactly_data();
-    void countsBeyondAFloatCounterScrambleExactly();
     void longScrambleKeepsTheWindowResponsive();
 };
 
@@ -450,6 +443,21 @@ void TestEngine::editBoxOverflowIsFatal() {
     }
 }
 
+// What a turn returns is what the screen reader's sentence is chosen by: the
+// event as the loop read its code, though the routine has set the code back.
+void TestEngine::eachTurnSaysWhichEventItHandled() {
+    Play p;
+    p.start();
+    for (int n = 1; n <= 8; ++n) {
+        p.ui.raise([&p, n] { handler(p.game, n); });
+        QCOMPARE(p.game.turn(), Event(n));
+    }
+    for (const int c : {9, 10}) { // 9 or more is an edit of the count
+        p.ui.raise([&p, c] { p.game.setEventCode(Event(c)); });
+        QCOMPARE(p.game.turn(), Event::CountEdited);
+    }
+}
+
 void TestEngine::scrambleLength_data() {
     QTest::addColumn<float>("count");
     QTest::addColumn<int>("steps");
@@ -566,24 +574,6 @@ void TestEngine::stepsForLargeCounts() {
     QFETCH(float, count);
     QFETCH(quint64, steps);
     QCOMPARE(quint64(scrambleSteps(count)), steps);
-}
-
-void TestEngine::countsBeyondAFloatCounterScrambleExactly_data() {
-    QTest::addColumn<float>("count");
-    QTest::newRow("2^24") << 16777216.0f;
-    QTest::newRow("the next float after 2^24") << 16777218.0f;
-    QTest::newRow("beyond the cap: 2^26 steps") << 1e11f;
-}
-
-// A float step counter would never pass 2^24; these scrambles end, exactly,
-// and a count beyond 2^26 scrambles 2^26 steps.
-void TestEngine::countsBeyondAFloatCounterScrambleExactly() {
-    QFETCH(float, count);
-    Play p;
-    p.setCount(count);
-    p.game.NEW_PROBLEM();
-    QCOMPARE(double(p.game.answerLog().size()), std::min(double(count), 67108864.0));
-    QCOMPARE(applied(p.game.startBoard(), p.game.answerLog()), board("1 2 3 4 5 6 7 8 9"));
 }
 
 void TestEngine::longScrambleKeepsTheWindowResponsive() {

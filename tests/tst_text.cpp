@@ -1,5 +1,5 @@
 // The text and number rules, one table per rule.
-#include "text/seed_rules.h"
+#include "support/seed_rules.h"
 #include "text/text.h"
 
 #include <QtTest>

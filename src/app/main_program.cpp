@@ -25,6 +25,16 @@ std::unique_ptr<MAINFORM> openGameWindow() {
     return form;
 }
 
+void startGame(Game& game, MAINFORM& form) {
+    game.startUp();
+    form.screenReader().tell(sentenceAtStart(game));
+}
+
+void playTurn(Game& game, MAINFORM& form) {
+    const Event handled = game.turn();
+    form.screenReader().tell(sentenceAfter(game, handled));
+}
+
 int MAIN(const WindowOpener& openWindow) {
     std::unique_ptr<MAINFORM> form;
     try {
@@ -38,14 +48,9 @@ int MAIN(const WindowOpener& openWindow) {
     form->connectGame(game);
 
     try {
-        game.startUp();
-        form->screenReader().tell(sentenceAtStart(game));
-        for (;;) {
-            form->WAIT_EVENT();
-            const Event handled = handledEvent(game);
-            game.dispatchEvent();
-            form->screenReader().tell(sentenceAfter(game, handled));
-        }
+        startGame(game, *form);
+        for (;;)
+            playTurn(game, *form);
     } catch (const GameEnded& ending) {
         if (ending.reason() == GameEnded::Reason::Interrupted) showInterruptedBox(form.get());
         return 0;

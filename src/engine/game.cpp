@@ -37,7 +37,12 @@ void Game::startUp() {
     NEW_PROBLEM();
 }
 
-void Game::dispatchEvent() {
+Event Game::turn() {
+    controls_.WAIT_EVENT();
+    return dispatchEvent();
+}
+
+Event Game::dispatchEvent() {
     const float c = EVENT_CODE;
     // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
     // more", not "9", so that a code beyond the table reads the count box,
@@ -45,7 +50,7 @@ void Game::dispatchEvent() {
     // RECORD_MOVE and logging a move nobody made.
     if (c >= code(Event::CountEdited)) {
         readScrambleCount();
-        return; // an edit is no move: no solved check
+        return Event::CountEdited; // an edit is no move: no solved check
     }
     if (c == code(Event::NewProblemAsked)) {
         NEW_PROBLEM();
@@ -57,6 +62,7 @@ void Game::dispatchEvent() {
         RECORD_MOVE();
     }
     CHECK_SOLVED();
+    return static_cast<Event>(static_cast<int>(c));
 }
 
 void Game::orderBoard() {

@@ -58,9 +58,17 @@ class Game {
     // in the count box, the wait that its change event ends, the first problem.
     void startUp();
 
+    // One turn of the main loop: WAIT_EVENT runs the oldest event's handler,
+    // then dispatchEvent does the loop's work for it. Returns the event handled.
+    // MAIN plays every turn by it, and so do the tests.
+    Event turn();
+
     // The main loop's work for one event, once WAIT_EVENT has run its handler:
     // read EVENT_CODE and call the routine for it, then the solved check.
-    void dispatchEvent();
+    // Returns the event it handled, as the loop read the code (the routine may
+    // have set EVENT_CODE back since): a code of 9 or more is an edit of the
+    // count, any code besides 6, 7 and 8 an operation.
+    Event dispatchEvent();
 
     // What a handler does besides its operation: it tells the main loop its
     // event through EVENT_CODE.

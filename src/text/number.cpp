@@ -1,4 +1,3 @@
-#include "text/seed_rules.h"
 #include "text/text.h"
 
 #include <charconv>
@@ -236,18 +235,6 @@ std::int16_t toCell(double x) {
     const double whole = std::nearbyint(x);
     if (!(whole >= -32768 && whole <= 32767)) throw FatalError(FatalError::Overflow);
     return static_cast<std::int16_t>(whole);
-}
-
-std::int32_t WHOLE_NUMBER(double x) {
-    // std::round is exactly "add or subtract one half, then cut": without the
-    // inexact addition that turns 0.49999999999999994 into 1.
-    const double whole = std::round(x);
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) throw FatalError(FatalError::Overflow);
-    return static_cast<std::int32_t>(whole);
-}
-
-double FLOOR(double x) {
-    return std::floor(x);
 }
 
 // The value is taken as a 32-bit pattern: -1 and 4294967295 are both

@@ -56,6 +56,7 @@ QString fitted(const QString& text, const QFontMetrics& metrics, int room) {
 // at. Each line of its text stays one line, unless the screen is too narrow
 // for it, and then breaks only where a line may break.
 class CentredBox : public QMessageBox {
+    Q_OBJECT
   public:
     CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
         : QMessageBox(icon, title, text, QMessageBox::Ok, parent), text_(text) {
@@ -174,6 +175,7 @@ class CentredBox : public QMessageBox {
 // the focus, a key press dismisses it. A held key repeating, or a modifier on
 // its own (the Ctrl still down from Ctrl+C), does not.
 class AnyKeyBox final : public CentredBox {
+    Q_OBJECT
   public:
     AnyKeyBox(QWidget* parent, const QString& text, const QString& informative)
         : CentredBox(QMessageBox::Warning, boxTitle(), text, parent) {
@@ -198,8 +200,8 @@ void showBox(QWidget* parent, const QString& text, const QString& informative) {
     box.exec();
 }
 
-const QString pressAnyKey = QStringLiteral("任意のキーを押してください");
-const QString notEnoughMemory = QStringLiteral("メモリが足りません");
+const QString PRESS_ANY_KEY = QStringLiteral("任意のキーを押してください");
+const QString NOT_ENOUGH_MEMORY = QStringLiteral("メモリが足りません");
 
 } // namespace
 
@@ -209,15 +211,15 @@ QString boxTitle() {
 }
 
 void showInterruptedBox(QWidget* parent) {
-    showBox(parent, QStringLiteral("中断しました"), pressAnyKey);
+    showBox(parent, QStringLiteral("中断しました"), PRESS_ANY_KEY);
 }
 
 void showFatalErrorBox(QWidget* parent, int code) {
-    showBox(parent, QStringLiteral("エラーが発生しました [%1]").arg(code), pressAnyKey);
+    showBox(parent, QStringLiteral("エラーが発生しました [%1]").arg(code), PRESS_ANY_KEY);
 }
 
 void showNotEnoughMemoryBox(QWidget* parent) {
-    showBox(parent, notEnoughMemory, pressAnyKey);
+    showBox(parent, NOT_ENOUGH_MEMORY, PRESS_ANY_KEY);
 }
 
 void showWindowNotOpenedBox(WindowNotOpened::Reason reason) {
@@ -227,7 +229,7 @@ void showWindowNotOpenedBox(WindowNotOpened::Reason reason) {
         text = QStringLiteral("ウィンドウをオープンできません");
         break;
     case WindowNotOpened::Reason::NotEnoughMemory:
-        text = notEnoughMemory;
+        text = NOT_ENOUGH_MEMORY;
         break;
     case WindowNotOpened::Reason::SystemTrouble:
         text = QStringLiteral("システムに異常があります");
@@ -242,3 +244,5 @@ void showShortestWayBox(QWidget* parent, const QString& text) {
 }
 
 } // namespace torvelo
+
+#include "boxes.moc"

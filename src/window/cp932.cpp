@@ -59,13 +59,13 @@ Converter& toCp932() {
 } // namespace
 
 QString displayText(std::string_view bytes) {
-    static const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+    static const std::string REPLACEMENT = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
     std::string utf8;
     utf8.reserve(bytes.size() * 3 / 2);
     while (!bytes.empty()) {
         bytes = fromCp932().convert(bytes, utf8);
         if (bytes.empty()) break;
-        utf8 += replacement;
+        utf8 += REPLACEMENT;
         bytes.remove_prefix(1);
     }
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -11,7 +11,7 @@ namespace torvelo {
 template <typename T, std::size_t N>
 class FixedQueue {
   public:
-    static constexpr std::size_t capacity = N;
+    static constexpr std::size_t CAPACITY = N;
 
     bool push(T item) {
         if (count_ == N) return false;

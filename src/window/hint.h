@@ -27,6 +27,7 @@ struct HintTargets {
 };
 
 class Hint final : public QObject {
+    Q_OBJECT
   public:
     Hint(HintTargets targets, QObject* parent);
 

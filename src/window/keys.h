@@ -29,6 +29,7 @@ struct KeyTargets {
 };
 
 class Keys final : public QObject {
+    Q_OBJECT
   public:
     // Watches the window itself: its own keys, its activation, and the clicks
     // on its free area and on its labels.

@@ -8,54 +8,54 @@ namespace torvelo {
 
 namespace {
 
-constexpr QRgb black = qRgb(0, 0, 0);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb red = qRgb(255, 0, 0);
-constexpr QRgb blue = qRgb(0, 0, 255);
-constexpr QRgb magenta = qRgb(255, 0, 255);
-constexpr QRgb yellow = qRgb(255, 255, 0);
-constexpr QRgb cyan = qRgb(0, 255, 255);
+constexpr QRgb BLACK = qRgb(0, 0, 0);
+constexpr QRgb WHITE = qRgb(255, 255, 255);
+constexpr QRgb RED = qRgb(255, 0, 0);
+constexpr QRgb BLUE = qRgb(0, 0, 255);
+constexpr QRgb MAGENTA = qRgb(255, 0, 255);
+constexpr QRgb YELLOW = qRgb(255, 255, 0);
+constexpr QRgb CYAN = qRgb(0, 255, 255);
 
-constexpr auto label = ControlKind::Label;
-constexpr auto ruler = ControlKind::Ruler;
-constexpr auto button = ControlKind::Button;
-constexpr auto edit = ControlKind::Edit;
+constexpr auto LABEL = ControlKind::Label;
+constexpr auto RULER = ControlKind::Ruler;
+constexpr auto BUTTON = ControlKind::Button;
+constexpr auto EDIT = ControlKind::Edit;
 
-constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment centredTop = Qt::AlignHCenter | Qt::AlignTop;
-constexpr Qt::Alignment centred = Qt::AlignCenter;
-constexpr Qt::Alignment editLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment LEFT = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment CENTRED_TOP = Qt::AlignHCenter | Qt::AlignTop;
+constexpr Qt::Alignment CENTRED = Qt::AlignCenter;
+constexpr Qt::Alignment EDIT_LEFT = Qt::AlignLeft | Qt::AlignVCenter;
 
-constexpr const char* pGothic = "ＭＳ Ｐゴシック";
-constexpr const char* gothic = "ＭＳ ゴシック";
-constexpr const char* heisei = "ＤＨＰ平成ゴシックW5";
+constexpr const char* P_GOTHIC = "ＭＳ Ｐゴシック";
+constexpr const char* GOTHIC = "ＭＳ ゴシック";
+constexpr const char* HEISEI = "ＤＨＰ平成ゴシックW5";
 
 // clang-format off
 constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     // The heading TEXT1 had no row of its own; it fills the gap left of TEXT3
     // and above the ruler with the game's title, like the other black labels.
-    {"TEXT1",   label,  44,  11, 330, 44, "Torvelo",            pGothic, 16, black,   white,  left,       true,  ""},
-    {"TEXT2",   ruler,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", heisei,  16, magenta, white,  centredTop, true,  "マスの番号（1〜9）"},
-    {"BUTTON1", button, 44, 110,  77, 22, "Ｆ１",               pGothic, 12, black,   white,  centred,    false, "1〜4番目のマスを逆順にする"},
-    {"BUTTON2", button, 44, 154,  77, 22, "Ｆ２",               pGothic, 12, black,   white,  centred,    false, "2〜5番目のマスを逆順にする"},
-    {"BUTTON3", button, 44, 198,  77, 22, "Ｆ３",               pGothic, 12, black,   white,  centred,    false, "5〜8番目のマスを逆順にする"},
-    {"BUTTON4", button, 44, 242,  77, 22, "Ｆ４",               pGothic, 12, black,   white,  centred,    false, "6〜9番目のマスを逆順にする"},
-    {"BUTTON5", button, 44, 286,  77, 22, "Ｆ５",               pGothic, 12, black,   white,  centred,    false, "列の両端をまたいで、8、9、1、2番目のマスを逆順にする"},
-    {"BUTTON6", button, 44, 341,  77, 22, "問題作成",           pGothic, 10, black,   white,  centred,    false, "新しい問題を作る"},
-    {"BUTTON7", button, 44, 429,  77, 22, "解答",               pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びをそろえる手順を表示する"},
-    {"EDIT1",   edit,   132, 341, 44, 22, "",                   pGothic, 10, blue,    white,  editLeft,   false, "問題を作るときに崩す回数"},
-    {"TEXT11",  label,  374, 110, 253, 33, "",                  gothic,  16, black,   white,  left,       true,  "4手前の並び"},
-    {"TEXT12",  label,  374, 154, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "3手前の並び"},
-    {"TEXT13",  label,  374, 198, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "2手前の並び"},
-    {"TEXT14",  label,  374, 242, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "1手前の並び"},
-    {"TEXT15",  label,  374, 286, 253, 33, " ",                 gothic,  16, black,   white,  left,       true,  "今の並び"},
-    {"TEXT16",  label,  363,  66,  88, 22, "変換回数",          pGothic, 12, red,     yellow, left,       true,  ""},
-    {"TEXT17",  label,  473,  66, 154, 22, "",                  pGothic, 13, blue,    white,  left,       true,  "これまでの手数"},
-    {"BUTTON8", button, 209, 341,  77, 22, "やり直し",          pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びからやり直す"},
-    {"TEXT18",  label,  44,  385,  77, 22, " 操作順序",         pGothic, 10, black,   cyan,   left,       true,  ""},
-    {"TEXT3",   label,  418,  22, 198, 22, TORVELO_CONTACT,     gothic,  10, black,   white,  left,       true,  "連絡先"},
-    {"TEXT4",   label,  132, 385, 495, 22, "",                  gothic,  14, blue,    white,  left,       true,  "これまでに使った操作の番号"},
-    {"TEXT5",   label,  132, 429, 484, 22, " ",                 gothic,  14, red,     white,  left,       true,  "問題を作ったときの並びをそろえる手順"},
+    {"TEXT1",   LABEL,  44,  11, 330, 44, "Torvelo",            P_GOTHIC, 16, BLACK,   WHITE,  LEFT,        true,  ""},
+    {"TEXT2",   RULER,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", HEISEI,   16, MAGENTA, WHITE,  CENTRED_TOP, true,  "マスの番号（1〜9）"},
+    {"BUTTON1", BUTTON, 44, 110,  77, 22, "Ｆ１",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "1〜4番目のマスを逆順にする"},
+    {"BUTTON2", BUTTON, 44, 154,  77, 22, "Ｆ２",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "2〜5番目のマスを逆順にする"},
+    {"BUTTON3", BUTTON, 44, 198,  77, 22, "Ｆ３",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "5〜8番目のマスを逆順にする"},
+    {"BUTTON4", BUTTON, 44, 242,  77, 22, "Ｆ４",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "6〜9番目のマスを逆順にする"},
+    {"BUTTON5", BUTTON, 44, 286,  77, 22, "Ｆ５",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "列の両端をまたいで、8、9、1、2番目のマスを逆順にする"},
+    {"BUTTON6", BUTTON, 44, 341,  77, 22, "問題作成",           P_GOTHIC, 10, BLACK,   WHITE,  CENTRED,     false, "新しい問題を作る"},
+    {"BUTTON7", BUTTON, 44, 429,  77, 22, "解答",               P_GOTHIC, 10, BLACK,   WHITE,  CENTRED,     false, "問題を作ったときの並びをそろえる手順を表示する"},
+    {"EDIT1",   EDIT,   132, 341, 44, 22, "",                   P_GOTHIC, 10, BLUE,    WHITE,  EDIT_LEFT,   false, "問題を作るときに崩す回数"},
+    {"TEXT11",  LABEL,  374, 110, 253, 33, "",                  GOTHIC,   16, BLACK,   WHITE,  LEFT,        true,  "4手前の並び"},
+    {"TEXT12",  LABEL,  374, 154, 253, 33, " ",                 GOTHIC,   16, BLACK,   WHITE,  LEFT,        true,  "3手前の並び"},
+    {"TEXT13",  LABEL,  374, 198, 253, 33, " ",                 GOTHIC,   16, BLACK,   WHITE,  LEFT,        true,  "2手前の並び"},
+    {"TEXT14",  LABEL,  374, 242, 253, 33, " ",                 GOTHIC,   16, BLACK,   WHITE,  LEFT,        true,  "1手前の並び"},
+    {"TEXT15",  LABEL,  374, 286, 253, 33, " ",                 GOTHIC,   16, BLACK,   WHITE,  LEFT,        true,  "今の並び"},
+    {"TEXT16",  LABEL,  363,  66,  88, 22, "変換回数",          P_GOTHIC, 12, RED,     YELLOW, LEFT,        true,  ""},
+    {"TEXT17",  LABEL,  473,  66, 154, 22, "",                  P_GOTHIC, 13, BLUE,    WHITE,  LEFT,        true,  "これまでの手数"},
+    {"BUTTON8", BUTTON, 209, 341,  77, 22, "やり直し",          P_GOTHIC, 10, BLACK,   WHITE,  CENTRED,     false, "問題を作ったときの並びからやり直す"},
+    {"TEXT18",  LABEL,  44,  385,  77, 22, " 操作順序",         P_GOTHIC, 10, BLACK,   CYAN,   LEFT,        true,  ""},
+    {"TEXT3",   LABEL,  418,  22, 198, 22, TORVELO_CONTACT,     GOTHIC,   10, BLACK,   WHITE,  LEFT,        true,  "連絡先"},
+    {"TEXT4",   LABEL,  132, 385, 495, 22, "",                  GOTHIC,   14, BLUE,    WHITE,  LEFT,        true,  "これまでに使った操作の番号"},
+    {"TEXT5",   LABEL,  132, 429, 484, 22, " ",                 GOTHIC,   14, RED,     WHITE,  LEFT,        true,  "問題を作ったときの並びをそろえる手順"},
 }};
 // clang-format on
 

@@ -33,7 +33,7 @@ struct HandlerOf {
 };
 
 // The nine events the game handles; nothing else the window reports is queued.
-const HandlerOf handlers[] = {
+const HandlerOf HANDLERS[] = {
     {"BUTTON1", &MAINFORM::BUTTON1_ON}, {"BUTTON2", &MAINFORM::BUTTON2_ON},
     {"BUTTON3", &MAINFORM::BUTTON3_ON}, {"BUTTON4", &MAINFORM::BUTTON4_ON},
     {"BUTTON5", &MAINFORM::BUTTON5_ON}, {"BUTTON6", &MAINFORM::BUTTON6_ON},
@@ -42,7 +42,7 @@ const HandlerOf handlers[] = {
 };
 
 MAINFORM::Handler handlerOf(std::string_view name) {
-    for (const HandlerOf& entry : handlers)
+    for (const HandlerOf& entry : HANDLERS)
         if (entry.name == name) return entry.handler;
     throw std::logic_error("no handler for " + std::string(name));
 }
@@ -263,11 +263,6 @@ MAINFORM::Member* MAINFORM::find(std::string_view name) {
 
 const MAINFORM::Member* MAINFORM::find(std::string_view name) const {
     return const_cast<MAINFORM*>(this)->find(name);
-}
-
-QWidget* MAINFORM::widget(std::string_view name) const {
-    const Member* member = find(name);
-    return member ? member->widget : nullptr;
 }
 
 void MAINFORM::setText(std::string_view name, const Text& text) {

@@ -29,6 +29,9 @@ class Keys;
 class Menus;
 class Placement;
 class ScreenReader;
+namespace testing {
+struct WindowProbe;
+}
 
 class MAINFORM final : public QWidget, public Controls {
     Q_OBJECT
@@ -64,10 +67,6 @@ class MAINFORM final : public QWidget, public Controls {
     // Draws the operation diagram onto the drawing surface and the screen.
     void DRAW_DIAGRAM() override;
 
-    // The persistent bitmap from which the client area is repainted, at the
-    // window's device pixel ratio: 640 x 468 pixels on an unscaled desktop.
-    const QImage& surface() const { return surface_.image(); }
-
     void BUTTON1_ON();
     void BUTTON2_ON();
     void BUTTON3_ON();
@@ -78,10 +77,6 @@ class MAINFORM final : public QWidget, public Controls {
     void BUTTON8_ON();
     void EDIT1_CHANGE();
 
-    // The widget of the control of that name (any case), or nullptr.
-    QWidget* widget(std::string_view name) const;
-    std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
-
     // What a screen reader is told: MAIN tells it each event once the engine
     // has handled it.
     ScreenReader& screenReader() { return *screenReader_; }
@@ -91,6 +86,10 @@ class MAINFORM final : public QWidget, public Controls {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The window's tests read the queue and the surface through it
+    // (tests/support/window_probe.h).
+    friend struct testing::WindowProbe;
+
     // What the window keeps for each of its controls: the layout entry, the
     // widget built from it, and the text the game set.
     struct Member {

@@ -31,6 +31,7 @@ struct MenuSources {
 };
 
 class Menus final : public QObject {
+    Q_OBJECT
   public:
     // Watches the window and the count box for their right clicks.
     Menus(MenuSources sources, QObject* parent);

@@ -26,6 +26,7 @@ namespace torvelo {
 // smaller window stays as small as it is; a tiling manager, which keeps the
 // window in its tile whatever it asks, is left to it.
 class Placement final : public QObject {
+    Q_OBJECT
   public:
     // Places and sizes the window, not yet shown, and watches it from now on.
     explicit Placement(QWidget* window);

@@ -39,13 +39,13 @@ QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-const QString comma = QStringLiteral("、");
-const QString stop = QStringLiteral("。");
+const QString COMMA = QStringLiteral("、");
+const QString STOP = QStringLiteral("。");
 
 QString spokenDigits(const Text& digits) {
     QString spoken;
     for (const char digit : digits)
-        spoken += (spoken.isEmpty() ? QString() : comma) + QChar::fromLatin1(digit);
+        spoken += (spoken.isEmpty() ? QString() : COMMA) + QChar::fromLatin1(digit);
     return spoken;
 }
 
@@ -65,13 +65,6 @@ QString spokenCount(float moves) {
 }
 
 } // namespace
-
-Event handledEvent(const Game& game) {
-    // 9 or more is an edit of the count, as the main loop reads it.
-    const float c = game.eventCode();
-    if (c >= code(Event::CountEdited)) return Event::CountEdited;
-    return static_cast<Event>(static_cast<int>(c));
-}
 
 QString spokenRow(const Board& board) {
     Text digits;
@@ -100,11 +93,11 @@ QString sentenceAfter(const Game& game, Event handled) {
     case Event::OperationF3:
     case Event::OperationF4:
     case Event::OperationF5:
-        sentence = spokenRow(game.board()) + stop + spokenCount(game.moveCount());
+        sentence = spokenRow(game.board()) + STOP + spokenCount(game.moveCount());
         break;
     }
     // The solved check has just said so in the move counter, and beeped.
-    if (game.boardIsOrdered()) sentence += stop + QStringLiteral("正解です");
+    if (game.boardIsOrdered()) sentence += STOP + QStringLiteral("正解です");
     return sentence;
 }
 

@@ -18,10 +18,6 @@ namespace torvelo {
 // own; the docs call it by this name too.
 inline constexpr const char* COUNT_BOX_NAME = "回数の入力欄";
 
-// The event whose code the handler that has just run left in EVENT_CODE: read
-// it before the engine handles the event, which sets the code back.
-Event handledEvent(const Game& game);
-
 // The row as nine digits read one by one: "2、1、7、8、9、6、5、3、4".
 QString spokenRow(const Board& board);
 

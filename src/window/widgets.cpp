@@ -1,5 +1,6 @@
 #include "window/widgets.h"
 
+#include "window/full_width.h"
 #include "window/layout.h"
 
 #include <QFontMetricsF>
@@ -24,8 +25,8 @@ bool isArrow(int key) {
 // full-width ０ to ９ that a Japanese input method (or an on-screen keyboard)
 // commits for them; nothing for any other character.
 std::optional<QChar> typedDigit(QChar c) {
-    if (c >= u'0' && c <= u'9') return c;
-    if (c >= u'\uFF10' && c <= u'\uFF19') return QChar(u'0' + (c.unicode() - u'\uFF10'));
+    const QChar plain = plainCharacter(c);
+    if (plain >= u'0' && plain <= u'9') return plain;
     return std::nullopt;
 }
 
@@ -80,8 +81,8 @@ void enterAsSpace(QKeyEvent* event, Handle handle) {
     event->setAccepted(space.isAccepted());
 }
 
-constexpr int editBorder = 1;
-constexpr int editPadding = 1;
+constexpr int EDIT_BORDER = 1;
+constexpr int EDIT_PADDING = 1;
 
 // What enters the box by any way but a key (a paste, a drop, the selection's
 // middle click): the full-width digits and the ideographic space that Japanese
@@ -89,16 +90,15 @@ constexpr int editPadding = 1;
 // what the count will be read as; everything else goes in as it is. It never
 // refuses anything, and leaves a text the program sets as it is.
 class PlainDigits final : public QValidator {
+    Q_OBJECT
   public:
     PlainDigits(QObject* parent, const bool& programsText)
         : QValidator(parent), programsText_(programsText) {}
 
     State validate(QString& input, int&) const override {
         if (programsText_) return Acceptable;
-        for (QChar& c : input) {
-            if (const auto digit = typedDigit(c)) c = *digit;
-            if (c == u'\u3000') c = u' ';
-        }
+        for (QChar& c : input)
+            c = plainCharacter(c);
         return Acceptable;
     }
 
@@ -159,8 +159,8 @@ DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFrame(false);
     setAutoFillBackground(true);
-    const int margin = editBorder + editPadding;
-    setTextMargins(margin, editBorder, margin, editBorder);
+    const int margin = EDIT_BORDER + EDIT_PADDING;
+    setTextMargins(margin, EDIT_BORDER, margin, EDIT_BORDER);
     setValidator(new PlainDigits(this, settingText_));
 }
 
@@ -215,7 +215,7 @@ void DigitEdit::inputMethodEvent(QInputMethodEvent* event) {
 void DigitEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0, 0, 0), editBorder));
+    painter.setPen(QPen(QColor(0, 0, 0), EDIT_BORDER));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -238,3 +238,5 @@ void RulerLabel::paintEvent(QPaintEvent*) {
 }
 
 } // namespace torvelo
+
+#include "widgets.moc"

@@ -80,7 +80,7 @@ void TestWindowDiagram::diagramSurvives() {
 void TestWindowDiagram::endPointsBelongToTheLines() {
     Window w;
     w.form.DRAW_DIAGRAM();
-    const QImage& s = w.form.surface();
+    const QImage& s = testing::surface(w.form);
     int side = 0;
     for (int y = 95; y <= 125; ++y)
         side += isBlack(s.pixel(180, y));
@@ -95,10 +95,11 @@ void TestWindowDiagram::endPointsBelongToTheLines() {
 
 void TestWindowDiagram::surfaceHoldsTheDiagramOnWhite() {
     Window w;
-    QCOMPARE(w.form.surface().size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    QCOMPARE(blackPixels(w.form.surface()), 0); // white from creation
+    QCOMPARE(testing::surface(w.form).size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
+    QCOMPARE(blackPixels(testing::surface(w.form)), 0); // white from creation
     w.form.DRAW_DIAGRAM();
-    const QString wrong = diagramMismatch(w.form.surface(), w.form.surface().rect());
+    const QString wrong =
+        diagramMismatch(testing::surface(w.form), testing::surface(w.form).rect());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -134,7 +135,7 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
         QVERIFY(entries.size() > 3);
         QCOMPARE(entries.mid(entries.size() - 3), copy.mid(3));
     }
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 void TestWindowDiagram::copyText() {

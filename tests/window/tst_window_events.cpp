@@ -117,7 +117,7 @@ void TestWindowEvents::oneHandlerPerWait() {
     w.click("BUTTON6");
     w.click("BUTTON1");
     // Queued only: no handler has touched the game yet.
-    QCOMPARE(w.form.pendingEvents(), std::size_t(4));
+    QCOMPARE(pendingEvents(w.form), std::size_t(4));
     QCOMPARE(w.game.eventCode(), code(Event::None));
     QCOMPARE(w.row(), "1 2 3 4 5 6 7 8 9");
 
@@ -135,7 +135,7 @@ void TestWindowEvents::oneHandlerPerWait() {
         QCOMPARE(w.game.eventCode(), turn.code);
         QCOMPARE(w.row(), turn.row);
     }
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 void TestWindowEvents::queueHoldsSixtyFour() {
@@ -147,10 +147,10 @@ void TestWindowEvents::queueHoldsSixtyFour() {
     w.click("BUTTON2");
     for (int i = 0; i < 6; ++i)
         w.click("BUTTON3"); // no room: dropped
-    QCOMPARE(w.form.pendingEvents(), std::size_t(64));
+    QCOMPARE(pendingEvents(w.form), std::size_t(64));
 
     std::vector<float> codes;
-    while (w.form.pendingEvents() > 0) {
+    while (pendingEvents(w.form) > 0) {
         w.form.WAIT_EVENT();
         codes.push_back(w.game.eventCode());
     }
@@ -172,7 +172,7 @@ void TestWindowEvents::queueGoesRoundAndRound() {
             w.click(qPrintable(QStringLiteral("BUTTON%1").arg(n)));
             pressed.push_back(float(n));
         }
-        while (w.form.pendingEvents() > 0) {
+        while (pendingEvents(w.form) > 0) {
             w.form.WAIT_EVENT();
             handled.push_back(w.game.eventCode());
         }
@@ -195,7 +195,7 @@ void TestWindowEvents::waitSleepsUntilAnEvent() {
     w.form.WAIT_EVENT();
     QCOMPARE(w.game.eventCode(), code(Event::OperationF5));
     QCOMPARE(w.row(), "9 8 3 4 5 6 7 2 1");
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 namespace {
@@ -225,7 +225,7 @@ void TestWindowEvents::workQueuesInputAndRunsNoHandler() {
     });
     w.form.keepResponsive();
     QVERIFY(counter.paints > 0);
-    QCOMPARE(w.form.pendingEvents(), std::size_t(3));
+    QCOMPARE(pendingEvents(w.form), std::size_t(3));
     QCOMPARE(w.game.eventCode(), code(Event::None));
     QCOMPARE(w.row(), "1 2 3 4 5 6 7 8 9");
 
@@ -345,7 +345,7 @@ void TestWindowEvents::arrowsMoveNothing() {
         key(w, arrow);
         QCOMPARE(QApplication::focusWidget(), button);
     }
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 void TestWindowEvents::keyPressesButtonOnRelease_data() {
@@ -366,10 +366,10 @@ void TestWindowEvents::keyPressesButtonOnRelease() {
     button->setFocus();
     QTest::keyPress(w.form.windowHandle(), key, modifiers);
     QVERIFY(button->isDown());
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
     QTest::keyRelease(w.form.windowHandle(), key, modifiers);
     QVERIFY(!button->isDown());
-    QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+    QCOMPARE(pendingEvents(w.form), std::size_t(1));
     w.form.WAIT_EVENT();
     QCOMPARE(w.game.eventCode(), code(Event::AnswerAsked));
 }
@@ -413,10 +413,10 @@ void TestWindowEvents::functionKeysPressTheirButtons() {
 
     QTest::keyPress(w.form.windowHandle(), key);
     QVERIFY(button->isDown());
-    QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+    QCOMPARE(pendingEvents(w.form), std::size_t(1));
     QTest::keyRelease(w.form.windowHandle(), key);
     QVERIFY(!button->isDown());
-    QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+    QCOMPARE(pendingEvents(w.form), std::size_t(1));
 
     w.turn();
     QCOMPARE(w.row(), row.toStdString());
@@ -444,7 +444,7 @@ void TestWindowEvents::heldFunctionKeyRepeatsAsThePlatformDoes() {
     }
     send(QEvent::KeyRelease, false);
     QVERIFY(!button->isDown());
-    QCOMPARE(w.form.pendingEvents(), std::size_t(64));
+    QCOMPARE(pendingEvents(w.form), std::size_t(64));
 }
 
 void TestWindowEvents::functionKeysWithModifiersAreTheDesktops() {
@@ -454,7 +454,7 @@ void TestWindowEvents::functionKeysWithModifiersAreTheDesktops() {
          {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
           Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::MetaModifier)})
         key(w, Qt::Key_F1, modifiers);
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 void TestWindowEvents::windowTakesFocus_data() {
@@ -493,7 +493,7 @@ void TestWindowEvents::windowTakesFocus() {
             QTest::mouseClick(w.widget(qPrintable(how.section(' ', 1))), button);
     }
     QCOMPARE(QApplication::focusWidget(), toWindow ? static_cast<QWidget*>(&w.form) : edit);
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }
 
 void TestWindowEvents::digitFilter_data() {
@@ -530,14 +530,14 @@ void TestWindowEvents::digitFilter() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.form.setText("EDIT1", " 6");
-    const std::size_t before = w.form.pendingEvents();
+    const std::size_t before = pendingEvents(w.form);
     QWidget* edit = w.widget("EDIT1");
     edit->setFocus();
     QTest::sendKeyEvent(QTest::Click, edit, key, typed, modifiers);
     QCOMPARE(w.shown("EDIT1"), result);
     QVERIFY(w.form.text("EDIT1") == result.toStdString());
     // Each change of the text is one event of its own; a refused key is none.
-    QCOMPARE(w.form.pendingEvents(), before + (result == " 6" ? 0 : 1));
+    QCOMPARE(pendingEvents(w.form), before + (result == " 6" ? 0 : 1));
 }
 
 void TestWindowEvents::countBoxTakesNoInputMethod() {
@@ -631,7 +631,7 @@ void TestWindowEvents::paste() {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w.shown("EDIT1"), shown);
     QVERIFY(w.form.text("EDIT1") == cp932Text(shown));
-    QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+    QCOMPARE(pendingEvents(w.form), std::size_t(1));
     w.turn();
     QCOMPARE(w.game.scrambleCount(), count);
 }

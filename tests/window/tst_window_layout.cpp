@@ -2,6 +2,7 @@
 // colours, and how labels show what the engine writes into them.
 #include "../support/pixels.h"
 #include "../support/rows.h"
+#include "../support/window_probe.h"
 #include "app/translations.h"
 #include "window/cp932.h"
 #include "window/layout.h"
@@ -106,7 +107,7 @@ void TestWindowLayout::controls() {
     QFETCH(int, index);
     const ControlSpec& spec = LAYOUT[static_cast<std::size_t>(index)];
     MAINFORM form;
-    QWidget* widget = form.widget(spec.name);
+    QWidget* widget = testing::widget(form, spec.name);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget(), &form);
     QCOMPARE(widget->geometry(), rectOf(spec));
@@ -278,7 +279,7 @@ void TestWindowLayout::textsByName() {
     form.setText("text4", "135");
     QVERIFY(form.text("TEXT4") == "135");
     QVERIFY(form.text("Text4") == "135");
-    QCOMPARE(qobject_cast<QLabel*>(form.widget("TEXT4"))->text(), QStringLiteral("135"));
+    QCOMPARE(qobject_cast<QLabel*>(widget(form, "TEXT4"))->text(), QStringLiteral("135"));
 
     // Bytes that are not cp932 still read back exactly as written.
     const Text odd = "\x80\xFF\x82";
@@ -286,16 +287,16 @@ void TestWindowLayout::textsByName() {
     QVERIFY(form.text("TEXT5") == odd);
 
     // Label writes wake nothing; the edit box's does.
-    QCOMPARE(form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(form), std::size_t(0));
     form.setText("EDIT1", " 6");
     QVERIFY(form.text("edit1") == " 6");
-    QCOMPARE(form.pendingEvents(), std::size_t(1));
+    QCOMPARE(pendingEvents(form), std::size_t(1));
     // The program's own text goes into the edit box unchanged, odd bytes and
     // full-width digits too.
     form.setText("EDIT1", "\x80 6");
     QVERIFY(form.text("EDIT1") == "\x80 6");
     form.setText("EDIT1", "\x82\x50\x82\x51");
-    QCOMPARE(qobject_cast<QLineEdit*>(form.widget("EDIT1"))->text(), QStringLiteral("１２"));
+    QCOMPARE(qobject_cast<QLineEdit*>(widget(form, "EDIT1"))->text(), QStringLiteral("１２"));
 
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.setText("TEXT6", "x"));
     QVERIFY_THROWS_EXCEPTION(torvelo::UnknownControl, form.text("EDIT2"));
@@ -320,7 +321,7 @@ void TestWindowLayout::labelShowsWhatFits() {
     QFETCH(Text, huge);
     QFETCH(int, enough);
     MAINFORM form;
-    auto* label = qobject_cast<QLabel*>(form.widget(name.constData()));
+    auto* label = qobject_cast<QLabel*>(widget(form, name.constData()));
 
     form.setText(name.constData(), huge.substr(0, static_cast<std::size_t>(enough)));
     const QImage filled = imageOf(label);
@@ -333,7 +334,7 @@ void TestWindowLayout::labelShowsWhatFits() {
 // ROW_TEXT ends in a carriage return that must not show as a glyph.
 void TestWindowLayout::carriageReturnShowsNothing() {
     MAINFORM form;
-    QWidget* row = form.widget("TEXT15");
+    QWidget* row = widget(form, "TEXT15");
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 ");
     const QImage withoutReturn = imageOf(row);
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 \r");
@@ -359,14 +360,14 @@ void TestWindowLayout::blankLabelIsBackground() {
     QFETCH(QRgb, background);
     MAINFORM form;
     form.setText(name.constData(), text);
-    QVERIFY(allPixels(imageOf(form.widget(name.constData())), background));
+    QVERIFY(allPixels(imageOf(widget(form, name.constData())), background));
 }
 
 // The edit box's own menu, which Qt writes, speaks the window's language.
 void TestWindowLayout::qtTextsAreJapanese() {
     QVERIFY(torvelo::useJapaneseQtTexts());
     MAINFORM form;
-    auto* edit = qobject_cast<QLineEdit*>(form.widget("EDIT1"));
+    auto* edit = qobject_cast<QLineEdit*>(widget(form, "EDIT1"));
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     int entries = 0;
     for (QAction* action : menu->actions()) {
@@ -419,7 +420,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes() {
     QFETCH(QString, description);
     MAINFORM form;
     QAccessibleInterface* control =
-        QAccessible::queryAccessibleInterface(form.widget(name.toStdString()));
+        QAccessible::queryAccessibleInterface(widget(form, name.toStdString()));
     QVERIFY(control);
     if (!spoken.isNull()) QCOMPARE(control->text(QAccessible::Name), spoken);
     QCOMPARE(control->text(QAccessible::Description), description);
@@ -431,7 +432,7 @@ void TestWindowLayout::screenReaderHearsNoCarriageReturn() {
     MAINFORM form;
     form.setText("TEXT15", "4 3 2 1 5 6 7 8 9 \r");
     const QString spoken =
-        QAccessible::queryAccessibleInterface(form.widget("TEXT15"))->text(QAccessible::Name);
+        QAccessible::queryAccessibleInterface(widget(form, "TEXT15"))->text(QAccessible::Name);
     QVERIFY2(!spoken.contains(u'\r'), qPrintable(spoken));
     QCOMPARE(spoken.trimmed(), QStringLiteral("4 3 2 1 5 6 7 8 9"));
     QVERIFY(form.text("TEXT15") == "4 3 2 1 5 6 7 8 9 \r");

@@ -1,8 +1,8 @@
 // MAIN from the window opening to the exit status, with a window opener of
 // the test's choosing: every way the game ends, its box and its status.
+#include "../support/window_probe.h"
 #include "app/main_program.h"
 #include "window/mainform.h"
-#include "window/screen_reader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include <execinfo.h>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -259,7 +260,7 @@ void TestWindowMain::endings_data() {
     QTest::newRow("closed while the window opens")
         << realWindowAtOnce([](MAINFORM& form) { form.close(); }) << QString() << 0;
     QTest::newRow("a count beyond single precision") << realWindow([](MAINFORM& form) {
-        qobject_cast<QLineEdit*>(form.widget("EDIT1"))->setText(QString(40, u'9'));
+        qobject_cast<QLineEdit*>(testing::widget(form, "EDIT1"))->setText(QString(40, u'9'));
     }) << "[6]" << 1;
     QTest::newRow("the window cannot be opened")
         << failingWindow(WindowNotOpened::Reason::CannotOpen) << "ウィンドウをオープンできません"
@@ -298,15 +299,14 @@ void TestWindowMain::endings() {
 // event once the engine has handled it: F1's row as the window then shows it
 // and the count it has just reached, then 解答's answer of six operations.
 void TestWindowMain::tellsTheScreenReader() {
-    QStringList told;
+    std::optional<testing::ToldSentences> sentences;
     QString row;
-    const Run run([&told, &row] {
+    const Run run([&sentences, &row] {
         std::unique_ptr<MAINFORM> form = MAINFORM::open();
-        QObject::connect(&form->screenReader(), &ScreenReader::told,
-                         [&told](const QString& sentence) { told << sentence; });
+        sentences.emplace(form->screenReader());
         QTimer::singleShot(50, form.get(), [form = form.get(), &row] {
-            QTest::mouseClick(form->widget("BUTTON1"), Qt::LeftButton);
-            QTest::mouseClick(form->widget("BUTTON7"), Qt::LeftButton);
+            QTest::mouseClick(testing::widget(*form, "BUTTON1"), Qt::LeftButton);
+            QTest::mouseClick(testing::widget(*form, "BUTTON7"), Qt::LeftButton);
             QTimer::singleShot(50, form, [form, &row] {
                 row = QString::fromStdString(form->text("TEXT15")).simplified();
                 form->close();
@@ -315,6 +315,7 @@ void TestWindowMain::tellsTheScreenReader() {
         return form;
     });
     QCOMPARE(run.status, 0);
+    const QStringList told = sentences->take();
     QCOMPARE(told.size(), 3);
     QVERIFY2(told[0].startsWith("Torvelo。問題。") && told[0].size() == 28, qPrintable(told[0]));
     QCOMPARE(told[1], row.replace(u' ', u'、') + "。1手目");

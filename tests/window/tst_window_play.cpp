@@ -26,7 +26,7 @@ void TestWindowPlay::solveWithTheAnswer() {
     Window w;
     QVERIFY(shownAndActive(w));
     w.startUp();
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
     QVERIFY(w.form.text("TEXT15") == rowText("1 2 8 9 6 5 4 3 7"));
     QVERIFY(w.form.text("TEXT11") == BLANK_ROW);
     QVERIFY(w.form.text("TEXT17") == " 0");
@@ -66,7 +66,7 @@ void TestWindowPlay::typedCountMakesTheNextProblem() {
         {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_2, 2}};
     for (const auto& [key, count] : keystrokes) {
         QTest::keyClick(edit, key);
-        QCOMPARE(w.form.pendingEvents(), std::size_t(1));
+        QCOMPARE(pendingEvents(w.form), std::size_t(1));
         w.turn();
         QCOMPARE(w.game.eventCode(), code(Event::CountEdited));
         QCOMPARE(w.game.scrambleCount(), count);
@@ -125,7 +125,7 @@ void TestWindowPlay::longScrambleKeepsTheWindowAlive() {
     });
     w.turn();
     QCOMPARE(w.game.answerLog().size(), std::size_t(16000000));
-    QCOMPARE(w.form.pendingEvents(), std::size_t(2));
+    QCOMPARE(pendingEvents(w.form), std::size_t(2));
     QVERIFY(w.game.board() == w.game.startBoard());
 
     w.turn();

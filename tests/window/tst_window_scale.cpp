@@ -271,8 +271,8 @@ void TestWindowScale::movedToAnotherScale() {
     QCOMPARE_NE(scale, w.form.devicePixelRatioF());
 
     w.form.move(other->geometry().topLeft() + QPoint(20, 20));
-    QTRY_COMPARE(w.form.surface().devicePixelRatio(), scale);
-    const QImage surface = w.form.surface();
+    QTRY_COMPARE(testing::surface(w.form).devicePixelRatio(), scale);
+    const QImage surface = testing::surface(w.form);
     QCOMPARE(surface.size(), QSize(qRound(640 * scale), qRound(468 * scale)));
     // At a whole scale each logical pixel is a block: one pixel of each is
     // the diagram at scale 1.

@@ -5,7 +5,6 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
-#include <QSignalSpy>
 #include <string>
 
 using namespace torvelo;
@@ -20,19 +19,6 @@ QString spoken(const QString& row) {
         if (c.isDigit()) digits << QString(c);
     return digits.join(u'、');
 }
-
-// Everything the window tells its screen reader from now on, in order.
-struct Told {
-    explicit Told(ScreenReader& reader) : spy(&reader, &ScreenReader::told) {}
-    QStringList sentences() {
-        QStringList all;
-        for (const QList<QVariant>& told : spy)
-            all << told.at(0).toString();
-        spy.clear();
-        return all;
-    }
-    QSignalSpy spy;
-};
 
 } // namespace
 
@@ -87,12 +73,12 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     Window w;
-    Told told(w.form.screenReader());
+    ToldSentences told(w.form.screenReader());
     QVERIFY(shownAndActive(w));
     w.startUp();
-    QCOMPARE(told.sentences(), QStringList{"Torvelo。問題。1、2、8、9、6、5、4、3、7"});
+    QCOMPARE(told.take(), QStringList{"Torvelo。問題。1、2、8、9、6、5、4、3、7"});
     for (const QChar key : keys) {
-        told.sentences();
+        told.take();
         if (key.isDigit()) {
             w.click(QByteArray("BUTTON").append(key.toLatin1()).constData());
         } else if (key == u'n') {
@@ -110,7 +96,7 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
     }
     expected.replace("{row}", spoken(w.shown("TEXT15")));
     const QStringList sentences = expected.isEmpty() ? QStringList() : QStringList{expected};
-    QCOMPARE(told.sentences(), sentences);
+    QCOMPARE(told.take(), sentences);
     // What the notification says now is what it said last.
     if (!expected.isEmpty()) QCOMPARE(w.form.screenReader().lastTold(), expected);
 }
@@ -137,13 +123,13 @@ void TestWindowScreenReader::longAnswerIsToldByItsLength() {
     w.turn();
     w.click("BUTTON6");
     w.turn();
-    Told told(w.form.screenReader());
+    ToldSentences told(w.form.screenReader());
     w.click("BUTTON7");
     w.turn();
     const QString answer = w.shown("TEXT5");
     QCOMPARE(answer.size(), count);
     expected.replace("{answer}", spoken(answer)).replace("{first 20}", spoken(answer.left(20)));
-    QCOMPARE(told.sentences(), QStringList{expected});
+    QCOMPARE(told.take(), QStringList{expected});
 }
 
 // The notification is no control: the window's widgets and its children for

@@ -284,7 +284,7 @@ void TestWindowShortest::keysOpenTheMenu() {
         QVERIFY(!first.isEmpty());
         QCOMPARE(seen.highlighted, first);
     }
-    QCOMPARE(w.form.pendingEvents(), std::size_t(0));
+    QCOMPARE(pendingEvents(w.form), std::size_t(0));
     QCOMPARE(w.form.text("EDIT1"), count);
 }
 

@@ -143,7 +143,7 @@ void TestWindowSoak::randomGame() {
             edit->setText(paste.text);
             bool overflowed = false;
             try {
-                while (w.form.pendingEvents() > 0)
+                while (pendingEvents(w.form) > 0)
                     w.turn();
             } catch (const FatalError& error) {
                 QCOMPARE(error.code(), FatalError::Overflow);
@@ -163,7 +163,7 @@ void TestWindowSoak::randomGame() {
 
         // The invariants, after every event.
         const std::string context = what.toStdString() + " at event " + std::to_string(event);
-        QVERIFY2(w.form.pendingEvents() == 0, context.c_str());
+        QVERIFY2(pendingEvents(w.form) == 0, context.c_str());
         std::string digits = show(w.game.board());
         std::sort(digits.begin(), digits.end());
         QVERIFY2(digits == "        123456789", context.c_str());

@@ -4,6 +4,8 @@
 
 #include "../support/fake_clock.h"
 #include "../support/rows.h"
+#include "../support/window_probe.h"
+#include "app/main_program.h"
 #include "engine/game.h"
 #include "text/text.h"
 #include "window/mainform.h"
@@ -29,11 +31,7 @@ struct Window {
     Window() { form.connectGame(game); }
 
     // The widget of the control of that name; a misspelt name ends the test.
-    QWidget* widget(const char* name) const {
-        QWidget* found = form.widget(name);
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
+    QWidget* widget(const char* name) const { return testing::widget(form, name); }
 
     // What the control shows, as Qt was handed it.
     QString shown(const char* name) const {
@@ -46,19 +44,11 @@ struct Window {
     // A real click, through Qt's mouse events.
     void click(const char* name) const { QTest::mouseClick(widget(name), Qt::LeftButton); }
 
-    // One turn of the main loop, told to the screen reader as MAIN tells it.
-    void turn() {
-        form.WAIT_EVENT();
-        const Event handled = handledEvent(game);
-        game.dispatchEvent();
-        form.screenReader().tell(sentenceAfter(game, handled));
-    }
+    // One turn of the main loop, as MAIN plays it.
+    void turn() { playTurn(game, form); }
 
-    // MAIN's start-up sequence, and the first problem told.
-    void startUp() {
-        game.startUp();
-        form.screenReader().tell(sentenceAtStart(game));
-    }
+    // MAIN's start-up sequence, as MAIN plays it.
+    void startUp() { startGame(game, form); }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
     std::string row() const { return show(game.board()); }
@@ -130,7 +120,7 @@ inline QStringList everything(Window& w, bool withFocus = false) {
         all << QString::fromStdString(name) + " shown " + w.shown(name.c_str());
     }
     const Game& g = w.game;
-    add("queue " + std::to_string(w.form.pendingEvents()));
+    add("queue " + std::to_string(pendingEvents(w.form)));
     add("board " + show(g.board()) + " from " + show(g.startBoard()));
     add("code " + std::to_string(g.eventCode()) + " count " + std::to_string(g.scrambleCount()) +
         " moves " + std::to_string(g.moveCount()));
