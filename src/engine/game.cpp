@@ -121,18 +121,26 @@ constexpr std::array<std::uint8_t, 512> REFUSALS = [] {
     return table;
 }();
 
-// OPERATION_EXCHANGES as shifts into the packed cells: the two pairs of each
-// operation, and for operation 0, no operation, a cell exchanged with itself.
-constexpr std::array<std::array<std::uint8_t, 4>, 6> EXCHANGE_SHIFTS = [] {
-    std::array<std::array<std::uint8_t, 4>, 6> shifts{};
-    for (std::size_t op = 1; op < shifts.size(); ++op) {
-        const auto& pairs = OPERATION_EXCHANGES[op];
-        shifts[op] = {static_cast<std::uint8_t>(4 * (pairs[0].first - 1)),
-                      static_cast<std::uint8_t>(4 * (pairs[0].second - 1)),
-                      static_cast<std::uint8_t>(4 * (pairs[1].first - 1)),
-                      static_cast<std::uint8_t>(4 * (pairs[1].second - 1))};
+// OPERATION_EXCHANGES on the packed cells: each pair exchanged by one delta
+// swap, the cell nearer the start (bits `low`) with the one `distance` bits
+// further. Operation 0, no operation, exchanges nothing: its masks are empty.
+struct DeltaSwap {
+    std::uint64_t low = 0;
+    unsigned distance = 0;
+};
+
+constexpr std::array<std::array<DeltaSwap, 2>, 6> SWAPS = [] {
+    std::array<std::array<DeltaSwap, 2>, 6> swaps{};
+    for (std::size_t op = 1; op < swaps.size(); ++op) {
+        for (std::size_t pair = 0; pair < 2; ++pair) {
+            const Exchange& e = OPERATION_EXCHANGES[op][pair];
+            const int nearer = std::min(e.first, e.second);
+            const int further = std::max(e.first, e.second);
+            swaps[op][pair] = {std::uint64_t(0xF) << (4 * (nearer - 1)),
+                               static_cast<unsigned>(4 * (further - nearer))};
+        }
     }
-    return shifts;
+    return swaps;
 }();
 
 std::uint64_t packed(const Board& board) {
@@ -161,10 +169,11 @@ void makeDraws(ScrambleState& state, int seconds, std::uint64_t most, std::uint6
     std::uint32_t random = state.random;
     int last = state.last;
     int prev = state.prev;
-    std::uint64_t done = state.done;
+    // The answer's slot for the next step: it is written from the end.
+    std::uint64_t left = steps - state.done;
     const auto seed = static_cast<std::uint32_t>(seconds);
     std::uint64_t n = 0;
-    for (; n < most && done < steps; ++n) {
+    for (; n < most && left > 0; ++n) {
         // SEED_RANDOM and NEXT_RANDOM; R = 1 + floor(5 m / 2^23), exactly what
         // FLOOR(m * 2^-23 * 5 + 1) gives.
         random ^= seed;
@@ -175,23 +184,25 @@ void makeDraws(ScrambleState& state, int seconds, std::uint64_t most, std::uint6
         } while (m == 0);
         const int r = 1 + static_cast<int>((5 * m) >> 23);
 
-        const int refused = REFUSALS[static_cast<std::size_t>(r * 64 + last * 8 + prev)];
-        const int accepted = 1 - refused;
-        const auto& shift = EXCHANGE_SHIFTS[static_cast<std::size_t>(r * accepted)];
-        const std::uint64_t inner = ((cells >> shift[0]) ^ (cells >> shift[1])) & 0xF;
-        const std::uint64_t outer = ((cells >> shift[2]) ^ (cells >> shift[3])) & 0xF;
-        cells ^= inner << shift[0] | inner << shift[1] | outer << shift[2] | outer << shift[3];
-        answer[steps - 1 - done] = static_cast<char>('0' + r);
-        done += static_cast<std::uint64_t>(accepted);
-        prev = refused ? prev : last;
-        last = refused ? last : r;
+        const int accepted = 1 - REFUSALS[static_cast<std::size_t>(r * 64 + last * 8 + prev)];
+        const int all = -accepted; // every bit set where the draw is accepted
+        const auto& swap = SWAPS[static_cast<std::size_t>(r & all)];
+        // Both pairs from the same cells: they share none.
+        const std::uint64_t inner = ((cells >> swap[0].distance) ^ cells) & swap[0].low;
+        const std::uint64_t outer = ((cells >> swap[1].distance) ^ cells) & swap[1].low;
+        cells ^= inner | inner << swap[0].distance | outer | outer << swap[1].distance;
+        answer[left - 1] = static_cast<char>('0' + r);
+        left -= static_cast<std::uint64_t>(accepted);
+        // Chosen by masks, not a branch, which the compiler would keep here.
+        prev = (last & all) | (prev & ~all);
+        last = (r & all) | (last & ~all);
     }
     state.draws += n;
     state.cells = cells;
     state.random = random;
     state.last = last;
     state.prev = prev;
-    state.done = done;
+    state.done = steps - left;
 }
 
 } // namespace
