@@ -5,6 +5,7 @@
 #include "engine/game.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -110,14 +111,18 @@ struct ScrambleState {
 };
 
 // Whether draw r is refused after last and prev, for every r, last and prev
-// the scramble meets, looked up at r * 64 + last * 8 + prev.
+// the scramble meets, looked up at refusalIndex(r, last, prev).
+constexpr std::size_t refusalIndex(int r, int last, int prev) {
+    return static_cast<std::size_t>(r) * 64 + static_cast<std::size_t>(last) * 8 +
+           static_cast<std::size_t>(prev);
+}
+
 constexpr std::array<std::uint8_t, 512> REFUSALS = [] {
     std::array<std::uint8_t, 512> table{};
     for (int r = 1; r <= 5; ++r)
         for (int last = 0; last <= 7; ++last)
             for (int prev = 0; prev <= 7; ++prev)
-                table[static_cast<std::size_t>(r * 64 + last * 8 + prev)] =
-                    drawRefused(r, last, prev) ? 1 : 0;
+                table[refusalIndex(r, last, prev)] = drawRefused(r, last, prev) ? 1 : 0;
     return table;
 }();
 
@@ -184,7 +189,7 @@ void makeDraws(ScrambleState& state, int seconds, std::uint64_t most, std::uint6
         } while (m == 0);
         const int r = 1 + static_cast<int>((5 * m) >> 23);
 
-        const int accepted = 1 - REFUSALS[static_cast<std::size_t>(r * 64 + last * 8 + prev)];
+        const int accepted = 1 - REFUSALS[refusalIndex(r, last, prev)];
         const int all = -accepted; // every bit set where the draw is accepted
         const auto& swap = SWAPS[static_cast<std::size_t>(r & all)];
         // Both pairs from the same cells: they share none.
