@@ -121,6 +121,8 @@ class TestEngine : public QObject {
     void workedExample();
     void everyDrawMixesTheSeconds();
     void drawsFollowTheClockAcrossProblems();
+    void theTimeMovesAtAnyDraw_data();
+    void theTimeMovesAtAnyDraw();
     void aNewProblemForgetsTheLastScramble();
     void pressingRecordsTheMoves();
     void historyScrollsAfterTheFourthMove();
@@ -214,28 +216,84 @@ void TestEngine::everyDrawMixesTheSeconds() {
     QCOMPARE(p.game.randomState(), r.RANDOM_STATE);
 }
 
-// A clock whose seconds move on at every reading: the problems follow only if
-// each draw, refused ones too, mixes in the seconds it reads, and the state
-// carries on from one problem to the next.
+namespace {
+
+// The time of day a number of seconds after midnight.
+TimeOfDay timeOfDay(int seconds) {
+    return TimeOfDay{seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
+}
+
+} // namespace
+
+// A clock that moves on by a second at every draw: the problems follow only if
+// each draw, refused ones too, mixes in the seconds of its own time, and the
+// state carries on from one problem to the next.
 void TestEngine::drawsFollowTheClockAcrossProblems() {
-    int engineReading = 0;
-    int oracleReading = 0;
-    auto secondsOf = [](int reading) { return (reading * 7 + 3) % 60; };
+    auto timeAt = [](std::uint64_t draw) { return timeOfDay(9 * 3600 + int(draw)); };
     Play p;
-    p.clock.next = [&] { return TimeOfDay{9, 15, secondsOf(engineReading++)}; };
+    p.clock.byDraw = timeAt;
     ProblemOracle oracle;
-    int refused = 0;
+    std::uint64_t oracleDraws = 0;
+    std::uint64_t steps = 0;
     for (double count : {50.0, 7.0, 1.0, 30.0}) {
         p.setCount(float(count));
         p.press("6");
         const std::string expected =
-            oracle.problem(count, [&] { return secondsOf(oracleReading++); });
+            oracle.problem(count, [&] { return timeAt(oracleDraws++).seconds; });
         QCOMPARE(p.game.answerLog(), expected);
         QCOMPARE(p.game.randomState(), oracle.state);
-        refused += oracleReading - int(std::max(1.0, count));
-        oracleReading = engineReading;
+        steps += std::uint64_t(std::max(1.0, count));
     }
-    QVERIFY(refused > 0); // refused draws were part of it
+    QVERIFY(oracleDraws > steps); // refused draws were part of it
+}
+
+// The scramble reads the clock once every DRAWS_BETWEEN_READINGS draws, and
+// goes back over the draws since the last reading when the time has moved.
+// Wherever among them the time moves, the problem is the one made by reading
+// the clock at every draw.
+void TestEngine::theTimeMovesAtAnyDraw_data() {
+    QTest::addColumn<QList<qulonglong>>("at");        // the draws where the time moves,
+    QTest::addColumn<QList<int>>("toSecondOfTheDay"); // and where to
+    const qulonglong k = DRAWS_BETWEEN_READINGS;
+    const int start = 10 * 3600 + 5; // 10:00:05
+    QTest::newRow("never") << QList<qulonglong>() << QList<int>();
+    QTest::newRow("at the second draw") << QList<qulonglong>{1} << QList<int>{start + 1};
+    QTest::newRow("the draw before a reading") << QList<qulonglong>{k - 1} << QList<int>{start + 1};
+    QTest::newRow("at a reading") << QList<qulonglong>{k} << QList<int>{start + 1};
+    QTest::newRow("the draw after a reading") << QList<qulonglong>{k + 1} << QList<int>{start + 1};
+    QTest::newRow("twice between two readings")
+        << QList<qulonglong>{2 * k + 100, 2 * k + 900} << QList<int>{start + 1, start + 2};
+    // Readings a minute apart that agree in their seconds: the seed takes the
+    // seconds alone, but the draws between had other seconds.
+    QTest::newRow("a minute on, the same seconds")
+        << QList<qulonglong>{k + 10, k + 20} << QList<int>{start + 1, start + 60};
+    QTest::newRow("near the end") << QList<qulonglong>{3 * k + 700} << QList<int>{start + 1};
+}
+
+void TestEngine::theTimeMovesAtAnyDraw() {
+    QFETCH(QList<qulonglong>, at);
+    QFETCH(QList<int>, toSecondOfTheDay);
+    auto timeAt = [&](std::uint64_t draw) {
+        int second = 10 * 3600 + 5;
+        for (qsizetype i = 0; i < at.size(); ++i)
+            if (draw >= at[i]) second = toSecondOfTheDay[i];
+        return timeOfDay(second);
+    };
+    // About 3.3 readings' worth of steps: some 4.2 readings' worth of draws.
+    const double count = 3.3 * double(DRAWS_BETWEEN_READINGS);
+    Play p;
+    p.clock.byDraw = timeAt;
+    p.setCount(float(int(count)));
+    p.game.NEW_PROBLEM();
+
+    ProblemOracle oracle;
+    std::uint64_t draw = 0;
+    const std::string expected = oracle.problem(int(count), [&] { return timeAt(draw++).seconds; });
+    QVERIFY(draw > at.value(at.size() - 1, 0)); // the last move came before the last draw
+    QCOMPARE(p.game.answerLog(), expected);
+    QCOMPARE(p.game.randomState(), oracle.state);
+    QCOMPARE(p.game.board(),
+             applied(board("1 2 3 4 5 6 7 8 9"), std::string(expected.rbegin(), expected.rend())));
 }
 
 // Each problem starts its refusal rules afresh: its first step may repeat the

@@ -16,11 +16,23 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual TimeOfDay now() = 0;
+    // The time of day for the problem generator's draw number `draw`, counted
+    // over the whole game, refused draws included. A real clock reads it now:
+    // the draw is made at once. A test's clock may keep time by the draws
+    // instead, so that its time moves at a draw the test chooses.
+    virtual TimeOfDay atDraw(std::uint64_t draw) {
+        (void)draw;
+        return now();
+    }
 };
 
-// Reads the system's local time. The problem generator reads the clock once per
-// draw, millions of times a second, so the conversion to local time is done once
-// per second of system time and reused within it.
+// Two readings of the same time of day: hours, minutes and seconds alike.
+inline bool sameTime(const TimeOfDay& a, const TimeOfDay& b) {
+    return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
+}
+
+// Reads the system's local time. The conversion to local time is done once per
+// second of system time and reused within it.
 class SystemClock final : public Clock {
   public:
     TimeOfDay now() override;

@@ -4,19 +4,11 @@
 
 #include "engine/board.h"
 
-#include <cstddef>
 #include <functional>
 
 namespace torvelo {
 
-// The first two build the table if nobody has asked yet; distanceTableBuilt
-// never does.
-struct DistanceTableFacts {
-    std::size_t rows = 0; // the rows the search reached
-    int greatestDistance = 0;
-};
-DistanceTableFacts distanceTableFacts();
+// Every row the table holds, each once, with its distance from the ordered row.
 void forEachTabledRow(const std::function<void(const Board& row, int distance)>& visit);
-bool distanceTableBuilt();
 
 } // namespace torvelo

@@ -5,6 +5,7 @@
 #include "engine/game.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -22,8 +23,6 @@ constexpr int BLANK_ROW_WIDTH = 10;
 // How long the scramble may work before the window gets its turn; below the
 // 16 ms of a frame, so a long scramble never stalls a repaint or a close.
 constexpr auto RESPONSIVE_INTERVAL = std::chrono::milliseconds(8);
-// Steps between two looks at the steady clock: a few tens of microseconds.
-constexpr std::uint64_t STEPS_BETWEEN_LOOKS = 4096;
 
 } // namespace
 
@@ -103,58 +102,180 @@ std::uint64_t scrambleSteps(float count) {
     return static_cast<std::uint64_t>(count);
 }
 
+namespace {
+
+// The scramble's working state, in a form its loop keeps in registers: the
+// board's cells four bits each (cell i in bits 4(i-1) to 4i-1), the source's
+// state, the last two steps, the steps and draws made.
+struct ScrambleState {
+    std::uint64_t cells;
+    std::uint32_t random;
+    int last;
+    int prev;
+    std::uint64_t done;
+    std::uint64_t draws;
+};
+
+// Whether draw r is refused after last and prev, for every r, last and prev
+// the scramble meets, looked up at refusalIndex(r, last, prev).
+constexpr std::size_t refusalIndex(int r, int last, int prev) {
+    return static_cast<std::size_t>(r) * 64 + static_cast<std::size_t>(last) * 8 +
+           static_cast<std::size_t>(prev);
+}
+
+constexpr std::array<std::uint8_t, 512> REFUSALS = [] {
+    std::array<std::uint8_t, 512> table{};
+    for (int r = 1; r <= 5; ++r)
+        for (int last = 0; last <= 7; ++last)
+            for (int prev = 0; prev <= 7; ++prev)
+                table[refusalIndex(r, last, prev)] = drawRefused(r, last, prev) ? 1 : 0;
+    return table;
+}();
+
+// OPERATION_EXCHANGES on the packed cells: each pair exchanged by one delta
+// swap, the cell nearer the start (bits `low`) with the one `distance` bits
+// further. Operation 0, no operation, exchanges nothing: its masks are empty.
+struct DeltaSwap {
+    std::uint64_t low = 0;
+    unsigned distance = 0;
+};
+
+constexpr std::array<std::array<DeltaSwap, 2>, 6> SWAPS = [] {
+    std::array<std::array<DeltaSwap, 2>, 6> swaps{};
+    for (std::size_t op = 1; op < swaps.size(); ++op) {
+        for (std::size_t pair = 0; pair < 2; ++pair) {
+            const Exchange& e = OPERATION_EXCHANGES[op][pair];
+            const int nearer = std::min(e.first, e.second);
+            const int further = std::max(e.first, e.second);
+            swaps[op][pair] = {std::uint64_t(0xF) << (4 * (nearer - 1)),
+                               static_cast<unsigned>(4 * (further - nearer))};
+        }
+    }
+    return swaps;
+}();
+
+std::uint64_t packed(const Board& board) {
+    std::uint64_t cells = 0;
+    for (std::size_t i = 9; i >= 1; --i)
+        cells = cells << 4 | static_cast<std::uint64_t>(board[i]);
+    return cells;
+}
+
+void unpack(std::uint64_t cells, Board& board) {
+    for (std::size_t i = 1; i <= 9; ++i, cells >>= 4)
+        board[i] = static_cast<std::int16_t>(cells & 0xF);
+}
+
+// At most `most` draws, each mixing `seconds` into the source, until `steps`
+// steps are done. The answer's digit for step n goes to answer[steps - 1 - n],
+// most recent first. Nothing here branches on a draw: a refused draw applies
+// operation 0 and leaves the step count, so its digit is written over by the
+// next; the processor need not guess which draws are refused, a coin toss it
+// loses one time in four.
+void makeDraws(ScrambleState& state, int seconds, std::uint64_t most, std::uint64_t steps,
+               char* answer) {
+    // Locals, not the state's members: every write of the answer could alias
+    // them otherwise, and they would go through memory at every draw.
+    std::uint64_t cells = state.cells;
+    std::uint32_t random = state.random;
+    int last = state.last;
+    int prev = state.prev;
+    // The answer's slot for the next step: it is written from the end.
+    std::uint64_t left = steps - state.done;
+    const auto seed = static_cast<std::uint32_t>(seconds);
+    std::uint64_t n = 0;
+    for (; n < most && left > 0; ++n) {
+        // SEED_RANDOM and NEXT_RANDOM; R = 1 + floor(5 m / 2^23), exactly what
+        // FLOOR(m * 2^-23 * 5 + 1) gives.
+        random ^= seed;
+        std::uint32_t m = 0;
+        do {
+            random = random * 2058568021u + 1276750819u;
+            m = random >> 9;
+        } while (m == 0);
+        const int r = 1 + static_cast<int>((5 * m) >> 23);
+
+        const int accepted = 1 - REFUSALS[refusalIndex(r, last, prev)];
+        const int all = -accepted; // every bit set where the draw is accepted
+        const auto& swap = SWAPS[static_cast<std::size_t>(r & all)];
+        // Both pairs from the same cells: they share none.
+        const std::uint64_t inner = ((cells >> swap[0].distance) ^ cells) & swap[0].low;
+        const std::uint64_t outer = ((cells >> swap[1].distance) ^ cells) & swap[1].low;
+        cells ^= inner | inner << swap[0].distance | outer | outer << swap[1].distance;
+        answer[left - 1] = static_cast<char>('0' + r);
+        left -= static_cast<std::uint64_t>(accepted);
+        // Chosen by masks, not a branch, which the compiler would keep here.
+        prev = (last & all) | (prev & ~all);
+        last = (r & all) | (last & ~all);
+    }
+    state.draws += n;
+    state.cells = cells;
+    state.random = random;
+    state.last = last;
+    state.prev = prev;
+    state.done = steps - left;
+}
+
+} // namespace
+
 // Every draw mixes the clock's current seconds into the pseudo-random source
 // and steps it; a refused draw does too, and changes nothing but the source.
 // The seconds are what the game's seed text (the seconds of one reading of the
 // time, then ":" and the tens of the minutes of another) always reads as, so
 // one reading of the clock per draw gives the same seed; tst_text shows the two
-// agree. R is 1 plus the whole part of NEXT_RANDOM() * 5, which is what FLOOR
-// gives for a positive value, and its digit is the one character that
-// RIGHT_TEXT(NUMBER_TEXT(R), 1) gives.
+// agree.
 //
-// Millions of steps for a large count: the answer is collected in step order
-// and reversed once at the end, since putting each digit in front would copy
-// the whole text at every step.
+// A reading per draw would cost as much as the rest of the draw. The time of
+// day only goes forward, so two readings that agree mean that every reading
+// between them would have agreed too: the scramble reads the clock for one
+// draw, makes the next DRAWS_BETWEEN_READINGS - 1 on the same seconds and
+// reads it again. If the time has moved meanwhile (about once a second), it
+// goes back to the draw after the one read for and makes those draws again,
+// each on a reading of its own, as though it had read the clock at every draw.
 void Game::scramble() {
     const std::uint64_t steps = scrambleSteps(SCRAMBLE_COUNT);
-    int last = static_cast<int>(LAST_OP);
-    int prev = static_cast<int>(PREV_OP);
-    Text inStepOrder;
-    inStepOrder.reserve(static_cast<std::size_t>(steps));
+    Text answer(static_cast<std::size_t>(steps), '\0');
+    ScrambleState state{packed(BOARD),
+                        random_.RANDOM_STATE,
+                        static_cast<int>(LAST_OP),
+                        static_cast<int>(PREV_OP),
+                        0,
+                        draws_};
 
-    // The source's state in a local, where the compiler keeps it in a register
-    // across the clock's virtual call; written back whenever the window may
-    // look, and at the end.
-    Random random = random_;
     auto lastTurn = std::chrono::steady_clock::now();
-    for (std::uint64_t done = 0; done < steps;) {
-        int r = 0;
-        do {
-            random.SEED_RANDOM(clock_.now().seconds);
-            r = 1 + static_cast<int>(static_cast<double>(random.NEXT_RANDOM()) * 5);
-        } while (drawRefused(r, last, prev));
-        // The exchanges of operation r, from the table OP_F1 to OP_F5 apply.
-        // Calling the routines themselves by r here would cost a third of the
-        // step: r is random, so the branch to the routine is mispredicted
-        // nearly every time, where a look-up in the table is not.
-        applyOperation(BOARD, r);
-        prev = last;
-        last = r;
-        inStepOrder.push_back(static_cast<char>('0' + r));
-        ++done;
+    TimeOfDay reading = clock_.atDraw(state.draws);
+    while (state.done < steps) {
+        // The draw the clock was read for.
+        makeDraws(state, reading.seconds, 1, steps, answer.data());
+        if (state.done == steps) break;
 
-        if (done % STEPS_BETWEEN_LOOKS == 0 &&
-            std::chrono::steady_clock::now() - lastTurn >= RESPONSIVE_INTERVAL) {
-            random_ = random;
+        const ScrambleState before = state;
+        makeDraws(state, reading.seconds, DRAWS_BETWEEN_READINGS - 1, steps, answer.data());
+        TimeOfDay next = clock_.atDraw(state.draws);
+        if (!sameTime(next, reading)) {
+            const std::uint64_t until = state.draws;
+            state = before;
+            while (state.draws < until && state.done < steps) {
+                makeDraws(state, clock_.atDraw(state.draws).seconds, 1, steps, answer.data());
+            }
+            if (state.done == steps) break;
+            next = clock_.atDraw(state.draws);
+        }
+        reading = next;
+
+        if (std::chrono::steady_clock::now() - lastTurn >= RESPONSIVE_INTERVAL) {
+            random_.RANDOM_STATE = state.random;
+            draws_ = state.draws;
             controls_.keepResponsive();
             lastTurn = std::chrono::steady_clock::now();
         }
     }
-    random_ = random;
-    LAST_OP = static_cast<float>(last);
-    PREV_OP = static_cast<float>(prev);
-    std::reverse(inStepOrder.begin(), inStepOrder.end());
-    ANSWER_LOG = std::move(inStepOrder);
+    unpack(state.cells, BOARD);
+    random_.RANDOM_STATE = state.random;
+    draws_ = state.draws;
+    LAST_OP = static_cast<float>(state.last);
+    PREV_OP = static_cast<float>(state.prev);
+    ANSWER_LOG = std::move(answer);
 }
 
 void Game::MAKE_ROW_TEXT() {

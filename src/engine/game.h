@@ -47,6 +47,13 @@ inline constexpr std::uint64_t LARGEST_SCRAMBLE = std::uint64_t(1) << 26;
 // least one and at most LARGEST_SCRAMBLE.
 std::uint64_t scrambleSteps(float count);
 
+// Draws the scramble makes on one reading of the clock before it reads it again
+// (some tens of microseconds of work). Every draw mixes in the seconds of the
+// time of day, and those cannot have changed between two readings that agree,
+// so the draws between them take the first's seconds; where the two differ,
+// the draws between them are made again, each on a reading of its own.
+inline constexpr std::uint64_t DRAWS_BETWEEN_READINGS = 4096;
+
 class Game {
   public:
     // The pseudo-random source starts from RANDOM_STATE 204, as every game
@@ -126,6 +133,9 @@ class Game {
     // The last five arrangements, oldest first, as the labels show them.
     std::array<Text, 5> historyRows_;
     Random random_;
+    // The draws made since the game began, refused ones included: the number
+    // by which the scramble asks the clock.
+    std::uint64_t draws_ = 0;
     bool problemMade_ = false;
 
     Controls& controls_;

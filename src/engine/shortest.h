@@ -6,7 +6,9 @@
 // and its own inverse: the five of them reach exactly the even arrangements of
 // the nine digits, and a way from the ordered row to a row, read backwards, is
 // a way back. A table of every reachable row's distance answers at once; it is
-// built on the first question, so a game that never asks pays nothing for it.
+// made when the game is built and kept in the program's read-only data, four
+// bits a row (90,720 bytes), so the first question pays for no search and a
+// game that never asks for no memory of its own.
 #pragma once
 
 #include "engine/board.h"

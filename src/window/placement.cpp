@@ -276,7 +276,11 @@ bool Placement::tooLarge(const QRect& frame) const {
 
 bool Placement::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == window_ && type == QEvent::Show && !system_) {
+    // ShowToParent, not Show: Qt sends it once the window's map has gone to
+    // the X server, so the guard's round trips to the server (its atoms, the
+    // window's state) no longer hold up the window's coming on the screen. No
+    // event is handled between the two.
+    if (watched == window_ && type == QEvent::ShowToParent && !system_) {
         // The platform window exists once the widget is shown.
         QWindow* handle = window_->windowHandle();
         handle->installEventFilter(this);
