@@ -78,6 +78,11 @@ class MAINFORM final : public QWidget, public Controls {
     void BUTTON8_ON();
     void EDIT1_CHANGE();
 
+    // Undo and redo, from the keys and the menus: queued like a press, and
+    // handled in their turn by the game.
+    void askUndo();
+    void askRedo();
+
     // The widget of the control of that name (any case), or nullptr.
     QWidget* widget(std::string_view name) const;
     std::size_t pendingEvents() const { return EVENT_QUEUE.size(); }
@@ -110,6 +115,10 @@ class MAINFORM final : public QWidget, public Controls {
     void display(Member& member);
     std::size_t visibleBytes(Member& member);
     void enqueue(Handler handler);
+    // The handlers of the two requests: they tell the main loop, as a
+    // button's handler does.
+    void undoAsked();
+    void redoAsked();
     void endIfAsked() const;
     Game& game();
 
