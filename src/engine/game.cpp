@@ -67,17 +67,17 @@ void Game::startUp() {
 
 void Game::dispatchEvent() {
     const float c = EVENT_CODE;
-    // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
-    // more", not "9", so that a code beyond the table reads the count box,
-    // which changes nothing on the board, instead of falling through to
-    // RECORD_MOVE and logging a move nobody made.
-    // With nothing to take back or make again nothing has changed, and the solved
-    // check would beep again over a solved row.
+    // With nothing to take back or make again nothing has changed, and the
+    // solved check would beep again over a solved row.
     if (c == code(Event::UndoAsked) || c == code(Event::RedoAsked)) {
         EVENT_CODE = code(Event::None);
         if (c == code(Event::UndoAsked) ? takeBack() : makeAgain()) CHECK_SOLVED();
         return;
     }
+    // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
+    // more", not "9", so that a code beyond the table reads the count box,
+    // which changes nothing on the board, instead of falling through to
+    // RECORD_MOVE and logging a move nobody made.
     if (c >= code(Event::CountEdited)) {
         readScrambleCount();
         return; // an edit is no move: no solved check
