@@ -91,6 +91,16 @@ struct Play {
         }
     }
 
+    // Ctrl+Z and Ctrl+Y, or their menu entries: the request, then one turn.
+    void undo() {
+        ui.raise([this] { game.setEventCode(Event::UndoAsked); });
+        game.turn();
+    }
+    void redo() {
+        ui.raise([this] { game.setEventCode(Event::RedoAsked); });
+        game.turn();
+    }
+
     // Typing into the edit box: its change event, then one turn of the loop.
     void type(const std::string& text) {
         ui.setText("EDIT1", text);
@@ -143,6 +153,8 @@ class TestEngine : public QObject {
     void stepsForLargeCounts_data();
     void stepsForLargeCounts();
     void longScrambleKeepsTheWindowResponsive();
+    void undoAndRedoMatchAReplay_data();
+    void undoAndRedoMatchAReplay();
 };
 
 void TestEngine::operations_data() {
@@ -713,6 +725,102 @@ void TestEngine::systemClockReadsTheLocalTime() {
                             .arg(reread.hours)
                             .arg(reread.minutes)
                             .arg(reread.seconds)));
+}
+
+// Undo and redo against a replay: after every step of a script, the game's
+// texts and bookkeeping must be those of a fresh game in which the player
+// pressed only the steps still done, from the problem's first row. The
+// script: 1 to 5 the operations, 6 a new problem, 7 the answer, 8 retry, u
+// undo, r redo, a the current problem's answer pressed move by move.
+void TestEngine::undoAndRedoMatchAReplay_data() {
+    QTest::addColumn<QString>("script");
+    QTest::newRow("nothing to take back or make again") << "u r 1 r";
+    QTest::newRow("back to the first row and no further") << "1 3 5 u u u u";
+    QTest::newRow("the row scrolled off comes back") << "2 4 2 4 3 5 u u u r r";
+    QTest::newRow("everything made again, and no more") << "1 2 3 u u u r r r r";
+    QTest::newRow("a new move drops what could be redone") << "1 2 u u 3 r u r";
+    QTest::newRow("same operation twice") << "2 2 u r";
+    QTest::newRow("retry taken back, its moves still undoable") << "1 2 3 4 5 8 u u u r r r";
+    QTest::newRow("retry after a new problem: blank rows back") << "8 u r u";
+    QTest::newRow("retry again without moves is no step") << "1 2 8 8 u u r r";
+    QTest::newRow("moves after a retry, across it") << "1 8 2 8 3 u u u u u r r r r r";
+    QTest::newRow("a retry drops what could be redone") << "1 2 u 8 r u u r";
+    QTest::newRow("a new problem starts afresh") << "1 2 8 3 u 6 u r 4 u u";
+    QTest::newRow("solved: redo solves again, undo back to it") << "a u r 4 u r u";
+    QTest::newRow("solved, then retried and taken back") << "a 8 u";
+    QTest::newRow("the answer shown stays") << "7 1 2 u u r";
+}
+
+void TestEngine::undoAndRedoMatchAReplay() {
+    QFETCH(QString, script);
+    Play p;
+    p.start();
+    int problems = 0;
+    std::string done, undone; // the oracle's steps: moves and retries
+    for (const QChar token : script) {
+        const char step = char(token.toLatin1());
+        if (step == ' ') continue;
+        const auto textsBefore = p.ui.texts;
+        const int beepsBefore = p.ui.beeps;
+        bool changed = true;
+        if (step == 'u' || step == 'r') {
+            std::string& from = step == 'u' ? done : undone;
+            std::string& to = step == 'u' ? undone : done;
+            changed = !from.empty();
+            if (changed) {
+                to += from.back();
+                from.pop_back();
+            }
+            step == 'u' ? p.undo() : p.redo();
+            QCOMPARE(p.game.lastStep().kind == Step::Kind::Nothing, !changed);
+        } else if (step == 'a') {
+            const std::string answer = p.game.answerLog();
+            p.press(answer);
+            done += answer;
+            undone.clear();
+        } else {
+            p.press(std::string(1, step));
+            if (step == '6') {
+                ++problems;
+                done.clear();
+                undone.clear();
+            } else if (step != '7' && !(step == '8' && !done.empty() && done.back() == '8')) {
+                done += step;
+                undone.clear();
+            }
+        }
+
+        const QByteArray where = (QString(token) + " in \"" + script + "\"").toUtf8();
+        if (!changed) {
+            // Nothing to take back or make again: nothing at all happens.
+            QVERIFY2(p.ui.texts == textsBefore, where);
+            QCOMPARE(p.ui.beeps, beepsBefore);
+            continue;
+        }
+        Play replay;
+        replay.start();
+        replay.press(std::string(std::size_t(problems), '6') + done);
+        for (std::string_view name : CONTROL_NAMES) {
+            if (name == "TEXT5") continue;
+            const std::string control(name);
+            QVERIFY2(p.label(control.c_str()) == replay.label(control.c_str()),
+                     (where + " " + control.c_str() + ": " + p.label(control.c_str()).c_str() +
+                      " / " + replay.label(control.c_str()).c_str())
+                         .constData());
+        }
+        QCOMPARE(p.game.board(), replay.game.board());
+        QCOMPARE(p.game.moveLog(), replay.game.moveLog());
+        QCOMPARE(p.game.moveCount(), replay.game.moveCount());
+        QCOMPARE(p.game.canTakeBack(), !done.empty());
+        QCOMPARE(p.game.canMakeAgain(), !undone.empty());
+        if (step == 'u' || step == 'r') {
+            // An undo leaves the answer alone; a redo does what its step did.
+            const bool retryRedone = step == 'r' && done.back() == '8';
+            QCOMPARE(p.label("TEXT5"), retryRedone ? std::string() : textsBefore.at("TEXT5"));
+            // The solved check follows, as after a move: 正解です and the beep.
+            QCOMPARE(p.ui.beeps, beepsBefore + (p.game.boardIsOrdered() ? 1 : 0));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEngine)

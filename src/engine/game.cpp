@@ -24,6 +24,34 @@ constexpr int BLANK_ROW_WIDTH = 10;
 // 16 ms of a frame, so a long scramble never stalls a repaint or a close.
 constexpr auto RESPONSIVE_INTERVAL = std::chrono::milliseconds(8);
 
+// A retry among the steps that can be made again: the retry button's code, so
+// that it can never be taken for an operation's digit.
+constexpr char RETRY_STEP = '8';
+
+// What MOVE_COUNT reads after this many moves: the single-precision counter
+// counts exactly up to 2^24, where adding 1 no longer changes it.
+float countAfter(std::size_t moves) {
+    constexpr std::size_t LAST_EXACT = std::size_t(1) << 24;
+    return static_cast<float>(std::min(moves, LAST_EXACT));
+}
+
+// ROW_TEXT of any arrangement, as MAKE_ROW_TEXT composes it from BOARD.
+Text rowTextOf(const Board& board) {
+    Text row;
+    for (int i = 1; i <= 9; ++i) {
+        row += HEX_TEXT(board[static_cast<std::size_t>(i)]);
+        row += ' ';
+    }
+    row += CHAR_TEXT(CARRIAGE_RETURN);
+    return row;
+}
+
+// Releases a text's memory too, which clear() keeps: an undo list of a million
+// steps is let go when a new step drops it.
+void release(Text& text) {
+    Text().swap(text);
+}
+
 } // namespace
 
 void Game::startUp() {
@@ -43,6 +71,13 @@ Event Game::turn() {
 
 Event Game::dispatchEvent() {
     const float c = EVENT_CODE;
+    // With nothing to take back or make again nothing has changed, and the
+    // solved check would beep again over a solved row.
+    if (c == code(Event::UndoAsked) || c == code(Event::RedoAsked)) {
+        EVENT_CODE = code(Event::None);
+        if (c == code(Event::UndoAsked) ? takeBack() : makeAgain()) CHECK_SOLVED();
+        return c == code(Event::UndoAsked) ? Event::UndoAsked : Event::RedoAsked;
+    }
     // Only EDIT1_CHANGE sets a code above 8, and it sets 9. The rule is "9 or
     // more", not "9", so that a code beyond the table reads the count box,
     // which changes nothing on the board, instead of falling through to
@@ -71,6 +106,10 @@ void Game::orderBoard() {
 
 void Game::NEW_PROBLEM() {
     problemMade_ = false;
+    // Nothing of the old problem can be taken back or made again.
+    std::vector<Text>().swap(retriedLogs_);
+    release(redoSteps_);
+    lastStep_ = Step();
     do {
         historyRows_.fill(BLANKS(BLANK_ROW_WIDTH));
         showHistory();
@@ -279,12 +318,7 @@ void Game::scramble() {
 }
 
 void Game::MAKE_ROW_TEXT() {
-    ROW_TEXT.clear();
-    for (int i = 1; i <= 9; ++i) {
-        ROW_TEXT += HEX_TEXT(BOARD[static_cast<std::size_t>(i)]);
-        ROW_TEXT += ' ';
-    }
-    ROW_TEXT += CHAR_TEXT(CARRIAGE_RETURN);
+    ROW_TEXT = rowTextOf(BOARD);
 }
 
 void Game::showHistory() {
@@ -293,6 +327,7 @@ void Game::showHistory() {
 }
 
 void Game::RECORD_MOVE() {
+    release(redoSteps_); // a new move: what was taken back is gone
     MOVE_LOG += RIGHT_TEXT(NUMBER_TEXT(EVENT_CODE), 1);
     // The oldest row drops out, each other moves up unchanged, and the newest
     // shows the board after the move.
@@ -321,6 +356,13 @@ void Game::CHECK_SOLVED() {
 }
 
 void Game::RETRY() {
+    // The moves are kept for an undo of the retry. A retry right after a retry
+    // changes nothing that an undo could give back, so it is no step and
+    // leaves what could be made again.
+    if (!MOVE_LOG.empty() || retriedLogs_.empty()) {
+        release(redoSteps_);
+        retriedLogs_.push_back(std::move(MOVE_LOG));
+    }
     BOARD = START_BOARD;
     // Retry leaves the older rows empty, where a new problem leaves blanks.
     historyRows_.fill(Text());
@@ -332,6 +374,76 @@ void Game::RETRY() {
     MOVE_LOG.clear();
     controls_.setText(control::OPERATION_ORDER, MOVE_LOG);
     controls_.setText(control::ANSWER, Text());
+}
+
+bool Game::takeBack() {
+    if (!MOVE_LOG.empty()) {
+        const char digit = MOVE_LOG.back();
+        MOVE_LOG.pop_back();
+        // Each operation is its own inverse.
+        applyOperation(BOARD, digit - '0');
+        redoSteps_.push_back(digit);
+        lastStep_ = {Step::Kind::Move, digit - '0'};
+    } else if (!retriedLogs_.empty()) {
+        MOVE_LOG = std::move(retriedLogs_.back());
+        retriedLogs_.pop_back();
+        BOARD = START_BOARD;
+        for (const char digit : MOVE_LOG)
+            applyOperation(BOARD, digit - '0');
+        redoSteps_.push_back(RETRY_STEP);
+        lastStep_ = {Step::Kind::Retry, 0};
+    } else {
+        lastStep_ = Step();
+        return false;
+    }
+    showMovesFromLog();
+    return true;
+}
+
+// The step made again through its own routine, as the player made it; the
+// rest of the steps taken back stay, since a redo is no new step.
+bool Game::makeAgain() {
+    if (redoSteps_.empty()) {
+        lastStep_ = Step();
+        return false;
+    }
+    const char step = redoSteps_.back();
+    redoSteps_.pop_back();
+    Text rest = std::move(redoSteps_);
+    if (step == RETRY_STEP) {
+        RETRY();
+        lastStep_ = {Step::Kind::Retry, 0};
+    } else {
+        applyOperation(BOARD, step - '0');
+        EVENT_CODE = static_cast<float>(step - '0');
+        RECORD_MOVE();
+        lastStep_ = {Step::Kind::Move, step - '0'};
+    }
+    redoSteps_ = std::move(rest);
+    return true;
+}
+
+// Row j above the newest shows the arrangement j moves back, found by applying
+// the last j moves again (each undoes itself); above the problem's own row,
+// the rows that the new problem (blanks) or the retry (empty) left.
+void Game::showMovesFromLog() {
+    const Text before = retriedLogs_.empty() ? BLANKS(BLANK_ROW_WIDTH) : Text();
+    Board row = BOARD;
+    std::size_t moves = MOVE_LOG.size();
+    for (std::size_t slot = historyRows_.size(); slot-- > 0;) {
+        if (slot + 1 < historyRows_.size()) {
+            if (moves == 0) {
+                historyRows_[slot] = before;
+                continue;
+            }
+            applyOperation(row, MOVE_LOG[--moves] - '0');
+        }
+        historyRows_[slot] = rowTextOf(row);
+    }
+    showHistory();
+    MOVE_COUNT = countAfter(MOVE_LOG.size());
+    controls_.setText(control::MOVE_COUNTER, NUMBER_TEXT(MOVE_COUNT));
+    controls_.setText(control::OPERATION_ORDER, MOVE_LOG);
 }
 
 void Game::SHOW_ANSWER() {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace torvelo {
 
@@ -26,6 +27,11 @@ enum class Event : int {
     AnswerAsked = 7,
     RetryAsked = 8,
     CountEdited = 9,
+    // Not the controls' but the keys' and the menus': take back the last
+    // step, make again the last one taken back. Below the controls' codes, so
+    // that every code of 9 or more still reads the count box.
+    UndoAsked = -1,
+    RedoAsked = -2,
 };
 
 // The EVENT_CODE of an event, a single-precision number like every number of
@@ -53,6 +59,13 @@ std::uint64_t scrambleSteps(float count);
 // so the draws between them take the first's seconds; where the two differ,
 // the draws between them are made again, each on a reading of its own.
 inline constexpr std::uint64_t DRAWS_BETWEEN_READINGS = 4096;
+
+// What the last undo or redo took back or made again.
+struct Step {
+    enum class Kind { Nothing, Move, Retry };
+    Kind kind = Kind::Nothing;
+    int operation = 0; // 1 to 5 for a move
+};
 
 class Game {
   public:
@@ -91,6 +104,19 @@ class Game {
 
     void NEW_PROBLEM();
 
+    // Undo and redo: the steps of a problem are its moves and its retries. An
+    // undo takes back the last step; a redo makes again the last one taken
+    // back. A new step drops what could be made again; a new problem drops
+    // everything. Each gives the window the texts the step left behind, and
+    // returns false, changing nothing, when there is nothing to take back or
+    // make again.
+    bool takeBack();
+    bool makeAgain();
+    bool canTakeBack() const { return !MOVE_LOG.empty() || !retriedLogs_.empty(); }
+    bool canMakeAgain() const { return !redoSteps_.empty(); }
+    // What the last dispatched undo or redo did; Nothing when there was nothing.
+    const Step& lastStep() const { return lastStep_; }
+
     // The state, for reading.
     const Board& board() const { return BOARD; }
     const Board& startBoard() const { return START_BOARD; }
@@ -119,6 +145,10 @@ class Game {
     void scramble();
     // The history rows as they are kept, onto the labels.
     void showHistory();
+    // The texts of the moves since the problem or the last retry, worked out
+    // from MOVE_LOG and BOARD alone: the count, the operation order and the
+    // five history rows.
+    void showMovesFromLog();
 
     Board BOARD{};
     Board START_BOARD{};
@@ -132,6 +162,14 @@ class Game {
     Text ROW_TEXT;
     // The last five arrangements, oldest first, as the labels show them.
     std::array<Text, 5> historyRows_;
+    // The operation order as it stood before each retry, oldest first, moved
+    // here rather than copied: what an undo of the retry puts back.
+    std::vector<Text> retriedLogs_;
+    // The steps taken back, the last one taken back at the end: an operation's
+    // digit, or RETRY_STEP. Together with MOVE_LOG and retriedLogs_ these hold
+    // each step once.
+    Text redoSteps_;
+    Step lastStep_;
     Random random_;
     // The draws made since the game began, refused ones included: the number
     // by which the scramble asks the clock.

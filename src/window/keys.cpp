@@ -29,6 +29,18 @@ bool asksForHint(const QKeyEvent* key) {
     return key->key() == Qt::Key_F6 && modifiersOf(key) == Qt::NoModifier;
 }
 
+// Ctrl+Z takes a step back, Ctrl+Shift+Z and Ctrl+Y make it again, as in
+// every editor and puzzle game of the desktop.
+bool undoes(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Z && modifiersOf(key) == Qt::ControlModifier;
+}
+
+bool redoes(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = modifiersOf(key);
+    return (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+           (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+}
+
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
     return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
@@ -57,6 +69,15 @@ bool Keys::act(QWidget* to, QKeyEvent* key) {
     if (key->type() != QEvent::KeyPress || !to->hasFocus()) return false;
     if (opensMenu(key)) {
         targets_.openMenu(to);
+        return true;
+    }
+    // Each press, the key's repeat included, is one step back or forward.
+    if (to != targets_.countBox && undoes(key)) {
+        targets_.undo();
+        return true;
+    }
+    if (to != targets_.countBox && redoes(key)) {
+        targets_.redo();
         return true;
     }
     // Ctrl+C interrupts only while the window itself has the focus; a control

@@ -1,6 +1,7 @@
 // What a key does, wherever the focus is, and where the focus goes. A key on
 // its way to any control of the window passes through Keys::act first: the one
-// place to read what F1 to F5, F6, the Menu key, Shift+F10 and Ctrl+C do.
+// place to read what F1 to F5, F6, the Menu key, Shift+F10, Ctrl+C, Ctrl+Z,
+// Ctrl+Shift+Z and Ctrl+Y do.
 #pragma once
 
 #include <QElapsedTimer>
@@ -26,6 +27,11 @@ struct KeyTargets {
     std::function<void()> interrupt;
     // F6: 次の一手.
     std::function<void()> giveHint;
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y. Not in the count box, whose own text
+    // they undo and redo.
+    QWidget* countBox = nullptr;
+    std::function<void()> undo;
+    std::function<void()> redo;
 };
 
 class Keys final : public QObject {

@@ -32,7 +32,8 @@ struct HandlerOf {
     MAINFORM::Handler handler;
 };
 
-// The nine events the game handles; nothing else the window reports is queued.
+// The nine events of the controls that the game handles; besides them only
+// undo and redo (askUndo, askRedo) are queued, nothing else the window reports.
 const HandlerOf HANDLERS[] = {
     {"BUTTON1", &MAINFORM::BUTTON1_ON}, {"BUTTON2", &MAINFORM::BUTTON2_ON},
     {"BUTTON3", &MAINFORM::BUTTON3_ON}, {"BUTTON4", &MAINFORM::BUTTON4_ON},
@@ -132,12 +133,16 @@ MAINFORM::MAINFORM()
     keys.openMenu = [this](QWidget* focused) { menus_->openFor(focused); };
     keys.interrupt = [this] { interrupted_ = true; };
     keys.giveHint = [this] { hint_->give(); };
+    keys.countBox = find(control::COUNT_BOX)->widget;
+    keys.undo = [this] { askUndo(); };
+    keys.redo = [this] { askRedo(); };
     keys_ = new Keys(std::move(keys), this);
     for (const Member& member : members_)
         if (!member.label) keys_->watch(member.widget);
     screenReader_ = new ScreenReader(this, find(control::COUNT_BOX)->widget);
     menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_, hint_,
-                        [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); }},
+                        [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); },
+                        [this] { askUndo(); }, [this] { askRedo(); }},
                        this);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
@@ -388,6 +393,19 @@ void MAINFORM::BUTTON8_ON() {
 }
 void MAINFORM::EDIT1_CHANGE() {
     game().setEventCode(Event::CountEdited);
+}
+
+void MAINFORM::askUndo() {
+    enqueue(&MAINFORM::undoAsked);
+}
+void MAINFORM::askRedo() {
+    enqueue(&MAINFORM::redoAsked);
+}
+void MAINFORM::undoAsked() {
+    game().setEventCode(Event::UndoAsked);
+}
+void MAINFORM::redoAsked() {
+    game().setEventCode(Event::RedoAsked);
 }
 
 void MAINFORM::closeEvent(QCloseEvent* event) {

@@ -77,6 +77,11 @@ class MAINFORM final : public QWidget, public Controls {
     void BUTTON8_ON();
     void EDIT1_CHANGE();
 
+    // Undo and redo, from the keys and the menus: queued like a press, and
+    // handled in their turn by the game.
+    void askUndo();
+    void askRedo();
+
     // What a screen reader is told: MAIN tells it each event once the engine
     // has handled it.
     ScreenReader& screenReader() { return *screenReader_; }
@@ -109,6 +114,10 @@ class MAINFORM final : public QWidget, public Controls {
     void display(Member& member);
     std::size_t visibleBytes(Member& member);
     void enqueue(Handler handler);
+    // The handlers of the two requests: they tell the main loop, as a
+    // button's handler does.
+    void undoAsked();
+    void redoAsked();
     void endIfAsked() const;
     Game& game();
 

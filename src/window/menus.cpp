@@ -52,27 +52,38 @@ void Menus::openWindowMenu(const QPoint& at, OpenedBy by) {
     // The picture is the surface at one pixel per logical pixel, 640 x 468,
     // whatever the desktop's scale.
     addCopyMenu(menu, *sources_.textLayer, sources_.surface->imageAt(1));
-    addGameEntriesAndRun(menu, at, by);
+    addGameEntriesAndRun(menu, at, by, ShowKeys::Yes);
 }
 
 void Menus::openEditMenu(const QPoint& at, OpenedBy by) {
     const std::unique_ptr<QMenu> menu(sources_.countBox->createStandardContextMenu());
-    addGameEntriesAndRun(*menu, at, by);
+    addGameEntriesAndRun(*menu, at, by, ShowKeys::No);
 }
 
-// The entries read the game and write nothing: no control, no event, no
-// count. While a problem is being made the board is no problem yet.
-void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
+// 最短手順 and 次の一手 read the game and write nothing: no control, no event,
+// no count. 一手戻す and 一手進める queue their request like a key, so that it
+// waits its turn behind whatever the game is doing. While a problem is being
+// made the board is no problem yet.
+void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by, ShowKeys keys) {
     menu.addSeparator();
     const bool problem = game_ && game_->hasProblem();
     QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
     QAction* hint = menu.addAction(QStringLiteral("次の一手(&N)"));
     shortest->setEnabled(problem);
     hint->setEnabled(problem);
+    // A tab puts the key in the menu's column of keys without making it a
+    // shortcut of the entry.
+    const bool showKeys = keys == ShowKeys::Yes;
+    QAction* undo = menu.addAction(showKeys ? QStringLiteral("一手戻す(&B)\tCtrl+Z")
+                                            : QStringLiteral("一手戻す(&B)"));
+    QAction* redo = menu.addAction(showKeys ? QStringLiteral("一手進める(&F)\tCtrl+Y")
+                                            : QStringLiteral("一手進める(&F)"));
+    undo->setEnabled(problem && game_->canTakeBack());
+    redo->setEnabled(problem && game_->canMakeAgain());
     // The entry that was triggered, by the mouse, a key or a screen reader's
     // action, which QMenu::exec would not report.
     const QAction* chosen = nullptr;
-    for (const QAction* entry : {shortest, hint})
+    for (const QAction* entry : {shortest, hint, undo, redo})
         connect(entry, &QAction::triggered, this, [&chosen, entry] { chosen = entry; });
     if (by == OpenedBy::Keyboard) {
         // As menus opened from the keyboard are on this desktop: the first
@@ -93,6 +104,8 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
         if (sources_.boxClosed) sources_.boxClosed(hadFocus);
     }
     if (chosen == hint) sources_.hint->give();
+    if (chosen == undo && sources_.undo) sources_.undo();
+    if (chosen == redo && sources_.redo) sources_.redo();
 }
 
 } // namespace torvelo

@@ -1,7 +1,7 @@
-// The window's menus: the window's own (コピー, 最短手順, 次の一手), opened by
-// a right click on its free area or on a label, and the count box's editing
-// menu with 最短手順 and 次の一手 at its end. On X11 the window manager owns the system menu, so
-// the entries it would carry are here.
+// The window's menus: the window's own (コピー, 最短手順, 次の一手, 一手戻す,
+// 一手進める), opened by a right click on its free area or on a label, and the
+// count box's editing menu with the same four game entries at its end. On X11 the window manager
+// owns the system menu, so the entries it would carry are here.
 #pragma once
 
 #include <QObject>
@@ -19,7 +19,8 @@ class Game;
 class Hint;
 class Surface;
 
-// What the menus read: they write nothing of the game's.
+// What the menus read: they write nothing of the game's, and ask for undo and
+// redo as the keys do.
 struct MenuSources {
     QWidget* window = nullptr;
     QLineEdit* countBox = nullptr;
@@ -28,6 +29,9 @@ struct MenuSources {
     Hint* hint = nullptr;                   // 次の一手
     // The 最短手順 box has closed; the widget that had the focus before.
     std::function<void(QWidget* hadFocus)> boxClosed;
+    // 一手戻す and 一手進める: queue the request, as Ctrl+Z and Ctrl+Y do.
+    std::function<void()> undo;
+    std::function<void()> redo;
 };
 
 class Menus final : public QObject {
@@ -51,9 +55,12 @@ class Menus final : public QObject {
     enum class OpenedBy { Mouse, Keyboard };
     void openWindowMenu(const QPoint& at, OpenedBy by);
     void openEditMenu(const QPoint& at, OpenedBy by);
-    // Adds 最短手順 and 次の一手 to a menu and runs the menu; what was chosen
-    // happens once the menu has closed.
-    void addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by);
+    // Adds 最短手順, 次の一手, 一手戻す and 一手進める to a menu and runs the
+    // menu; what was chosen happens once the menu has closed. The window's
+    // menu shows the keys of undo and redo; in the count box they are the
+    // box's own.
+    enum class ShowKeys { No, Yes };
+    void addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by, ShowKeys keys);
 
     MenuSources sources_;
     const Game* game_ = nullptr;

@@ -64,6 +64,31 @@ QString spokenCount(float moves) {
     return QStringLiteral("%1手目").arg(static_cast<long long>(moves));
 }
 
+// Undo and redo are told in the short form: what was taken back or made
+// again, then the row, its digits apart by blanks (no 、 to be read out), and
+// the count only with 正解です. The verbs are the menu's, 戻す and 進める.
+QString spokenRowShort(const Board& board) {
+    QString spoken;
+    for (std::size_t cell = 1; cell <= 9; ++cell)
+        spoken += (cell > 1 ? QStringLiteral(" ") : QString()) + QChar(u'0' + board[cell]);
+    return spoken;
+}
+
+QString sentenceOfStep(const Game& game, Event handled) {
+    const bool undo = handled == Event::UndoAsked;
+    const Step& step = game.lastStep();
+    if (step.kind == Step::Kind::Nothing)
+        return undo ? QStringLiteral("戻せる手はありません")
+                    : QStringLiteral("進める手はありません");
+    const QString what = step.kind == Step::Kind::Retry ? QStringLiteral("やり直し")
+                                                        : QStringLiteral("F%1").arg(step.operation);
+    QString sentence = (undo ? QStringLiteral("戻した ") : QStringLiteral("進めた ")) + what +
+                       u' ' + spokenRowShort(game.board());
+    if (game.boardIsOrdered())
+        sentence += QStringLiteral(" 正解です %1手").arg(static_cast<long long>(game.moveCount()));
+    return sentence;
+}
+
 } // namespace
 
 QString spokenRow(const Board& board) {
@@ -79,6 +104,9 @@ QString sentenceAfter(const Game& game, Event handled) {
     case Event::None:
     case Event::CountEdited:
         return QString();
+    case Event::UndoAsked:
+    case Event::RedoAsked:
+        return sentenceOfStep(game, handled);
     case Event::NewProblemAsked:
         sentence = QStringLiteral("新しい問題。") + spokenRow(game.board());
         break;

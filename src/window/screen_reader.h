@@ -24,8 +24,9 @@ QString spokenRow(const Board& board);
 // What the player is told once the engine has handled an event: the row and
 // the move count after an operation, the new row after 問題作成, the restored
 // row after やり直し, the answer's operations after 解答; and 正解です wherever
-// the solved check has just said so. Empty where nothing shown changed (an
-// edit of the count).
+// the solved check has just said so. After an undo or a redo, what was taken
+// back or made again and the row ("戻した F3 1 2 3 4 8 7 6 5 9"), or that there
+// was nothing to. Empty where nothing shown changed (an edit of the count).
 QString sentenceAfter(const Game& game, Event handled);
 
 // What the player is told once the first problem shows: the game and the row

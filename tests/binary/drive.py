@@ -610,6 +610,65 @@ def solved_row_rings_the_bell(game, bell_counter):
     game.close_and_end()
 
 
+def undo_and_redo_keys(game, bell_counter):
+    """Ctrl+Z takes a move back and Ctrl+Y or Ctrl+Shift+Z makes it again, from
+    the window and from a button; a redo that solves rings the bell as the move
+    did, an undo with nothing to take back changes nothing. In the count box
+    Ctrl+Z undoes the typing and leaves the moves."""
+    game.focus("EDIT1")
+    game.keys("ctrl+a")
+    game.type("1")
+    wait_for("the count in the edit box", lambda: game.label("EDIT1") == "1")
+    game.click_control("BUTTON6")
+    game.click_control("BUTTON7")
+    answer = wait_for("the one-step answer",
+                      lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+    problem = game.label("TEXT15")
+    listener = subprocess.Popen([bell_counter], stdout=subprocess.PIPE, text=True)
+    try:
+        check(listener.stdout.readline().strip() == "ready", "the bell counter did not start")
+        game.click(*FREE_SPOT)
+        game.keys(f"F{answer}")
+        wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
+        solved = {name: game.label(name) for name in ("TEXT15", "TEXT17", "TEXT4")}
+        game.keys("ctrl+z")
+        wait_for("the move taken back", lambda: game.label("TEXT17") == " 0")
+        check(game.label("TEXT15") == problem and game.label("TEXT4") == "",
+              "the undo did not give the problem back")
+        game.keys("ctrl+z")  # nothing more to take back
+        game.keys("ctrl+y")
+        wait_for("the move made again", lambda: "正解です" in game.label("TEXT17"))
+        check({name: game.label(name) for name in solved} == solved,
+              "the redo did not give what the move gave")
+        game.keys("ctrl+z")
+        wait_for("the move taken back again", lambda: game.label("TEXT17") == " 0")
+        button = game.accessible_at("BUTTON1")
+        game.keys("Tab")
+        wait_for("Tab to reach Ｆ１", lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
+        game.keys("ctrl+shift+z")
+        wait_for("the move made again from Ｆ１", lambda: "正解です" in game.label("TEXT17"))
+        game.focus("EDIT1")
+        game.keys("End")
+        game.type("2")
+        wait_for("the typing", lambda: game.label("EDIT1") == "12")
+        # The box's own undo may take back more than the last digit (Qt joins
+        # typing into one step); redo brings it all back. (Qt's redo of a text
+        # on X11 is Ctrl+Shift+Z alone.)
+        game.keys("ctrl+z")
+        wait_for("the typing undone", lambda: game.label("EDIT1") != "12")
+        game.keys("ctrl+shift+z")
+        wait_for("the typing made again", lambda: game.label("EDIT1") == "12")
+        time.sleep(0.5)  # for a bell late, or one too many
+        check({name: game.label(name) for name in solved} == solved,
+              "Ctrl+Z in the count box changed the game")
+    finally:
+        listener.terminate()
+        heard = listener.communicate(timeout=5)[0].split()
+    check(heard.count("bell") == 3,
+          f"the solve and two redos rang the bell {heard.count('bell')} times, not 3")
+    game.close_and_end()
+
+
 def close_while_waiting(game):
     game.close()
     status = game.exit_status(5)
@@ -802,6 +861,7 @@ SCENARIOS = {
     "f1-key": function_key,
     "menu-keys": menu_from_the_keys,
     "bell": solved_row_rings_the_bell,
+    "undo-keys": undo_and_redo_keys,
     "out-of-memory": out_of_memory,
     "no-cp932": no_cp932_converter,
     "ctrl-c": interrupt_with_ctrl_c,

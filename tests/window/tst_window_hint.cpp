@@ -192,7 +192,7 @@ void TestWindowHint::theMenusOfferIt() {
     const QStringList before = everything(w);
 
     const QStringList entries = rightClickMenu(w.widget(qPrintable(where)), ENTRY);
-    QCOMPARE(entries.mid(entries.size() - 2), QStringList({"最短手順(&S)", ENTRY}));
+    QCOMPARE(entries.mid(entries.indexOf("最短手順(&S)"), 2), QStringList({"最短手順(&S)", ENTRY}));
     QCOMPARE(litButtons(w), QString("5"));
     QCOMPARE(w.form.screenReader().lastTold(), QString("次はＦ５。最短であと8手。"));
     QCOMPARE(everything(w), before);

@@ -262,6 +262,8 @@ void TestWindowShortest::keysOpenTheMenu() {
         }
     }
     expected << "" << ENTRY << "次の一手(&N)";
+    expected << (focus == "EDIT1" ? "一手戻す(&B)" : "一手戻す(&B)\tCtrl+Z");
+    expected << (focus == "EDIT1" ? "一手進める(&F)" : "一手進める(&F)\tCtrl+Y");
     if (menus == 0) expected.clear();
     const Text count = w.form.text("EDIT1");
 
