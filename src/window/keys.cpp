@@ -29,6 +29,17 @@ bool asksForHint(const QKeyEvent* key) {
     return key->key() == Qt::Key_F6 && modifiersOf(key) == Qt::NoModifier;
 }
 
+// F7, beside F6, tells the row, the count and the operations again: a player
+// who listens cannot glance back at them. Like F6 it has no meaning for the
+// desktop or for Qt.
+bool asksForStatus(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F7 && modifiersOf(key) == Qt::NoModifier;
+}
+
+// The repeats of a held key come every 40 ms or so; a pause this long means
+// the key is up, though its release was lost (the focus went elsewhere).
+constexpr int REPEATS_PAUSED_MS = 500;
+
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
     return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
@@ -39,6 +50,9 @@ bool interrupts(const QKeyEvent* key) {
 
 Keys::Keys(KeyTargets targets, QObject* parent) : QObject(parent), targets_(std::move(targets)) {
     targets_.window->installEventFilter(this);
+    repeatsPaused_.setSingleShot(true);
+    repeatsPaused_.setInterval(REPEATS_PAUSED_MS);
+    connect(&repeatsPaused_, &QTimer::timeout, this, &Keys::endHold);
 }
 
 void Keys::watch(QWidget* control) {
@@ -50,6 +64,10 @@ bool Keys::act(QWidget* to, QKeyEvent* key) {
     if (asksForHint(key)) {
         // Once a press, however long the key is held.
         if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.giveHint();
+        return true;
+    }
+    if (asksForStatus(key)) {
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.tellStatus();
         return true;
     }
     // A key that the focused control passes on reaches the window too; only
@@ -76,14 +94,34 @@ bool Keys::pressOperation(QKeyEvent* key) {
     if (modifiersOf(key) != Qt::NoModifier || code < Qt::Key_F1 || code > Qt::Key_F5) return false;
     QPushButton* button = targets_.operationButtons[static_cast<std::size_t>(code - Qt::Key_F1)];
     if (key->type() == QEvent::KeyPress) {
+        // A held key's moves are told as one, when it is let go: each told
+        // on its own would cut the one before, and the last is what counts.
+        if (key->isAutoRepeat()) {
+            if (!holding_ && targets_.holdSpeech) targets_.holdSpeech();
+            holding_ = true;
+            repeatsPaused_.start();
+        }
         // A click queues the event just as the mouse's does; each press the
         // platform's key repeat sends is one more.
         button->click();
         button->setDown(true); // shown pressed while the key is held
     } else if (!key->isAutoRepeat()) {
         button->setDown(false);
+        endHold();
     }
     return true;
+}
+
+// The moves the repeats queued are still to be made when the key comes up:
+// the sentence is told once the game has made them and waits again, which is
+// when it next looks at the window's events.
+void Keys::endHold() {
+    repeatsPaused_.stop();
+    if (!holding_) return;
+    holding_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (!holding_ && targets_.releaseSpeech) targets_.releaseSpeech();
+    });
 }
 
 bool Keys::eventFilter(QObject* watched, QEvent* event) {

@@ -1,11 +1,12 @@
 // What a key does, wherever the focus is, and where the focus goes. A key on
 // its way to any control of the window passes through Keys::act first: the one
-// place to read what F1 to F5, F6, the Menu key, Shift+F10 and Ctrl+C do.
+// place to read what F1 to F5, F6, F7, the Menu key, Shift+F10 and Ctrl+C do.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -26,6 +27,12 @@ struct KeyTargets {
     std::function<void()> interrupt;
     // F6: 次の一手.
     std::function<void()> giveHint;
+    // F7: the row, the count and the operations, told again.
+    std::function<void()> tellStatus;
+    // An operation's key held down: what its repeats do is told once, when it
+    // is let go.
+    std::function<void()> holdSpeech;
+    std::function<void()> releaseSpeech;
 };
 
 class Keys final : public QObject {
@@ -50,12 +57,15 @@ class Keys final : public QObject {
     // control never sees it.
     bool act(QWidget* to, QKeyEvent* key);
     bool pressOperation(QKeyEvent* key);
+    void endHold();
     void focusWindowOnActivation();
 
     KeyTargets targets_;
     QElapsedTimer controlPressed_; // the last mouse press on a control
     QPointer<QWidget> focusAfterBox_;
     QElapsedTimer boxClosed_;
+    bool holding_ = false;
+    QTimer repeatsPaused_; // a held key whose release never came
 };
 
 } // namespace torvelo

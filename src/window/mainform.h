@@ -111,6 +111,10 @@ class MAINFORM final : public QWidget, public Controls {
     std::size_t visibleBytes(Member& member);
     void enqueue(Handler handler);
     void endIfAsked() const;
+    // F7 and its menu entry: the row, the count and the operations, told again.
+    void tellStatus();
+    // The end of a held key: its moves told as one, once they are all made.
+    void letSpeechGo();
     Game& game();
 
     std::array<Member, CONTROL_COUNT> members_;

@@ -67,12 +67,14 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
     const bool problem = game_ && game_->hasProblem();
     QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
     QAction* hint = menu.addAction(QStringLiteral("次の一手(&N)"));
+    // Told whenever asked: while a problem is being made it says so.
+    QAction* status = menu.addAction(QStringLiteral("今の状況(&J)"));
     shortest->setEnabled(problem);
     hint->setEnabled(problem);
     // The entry that was triggered, by the mouse, a key or a screen reader's
     // action, which QMenu::exec would not report.
     const QAction* chosen = nullptr;
-    for (const QAction* entry : {shortest, hint})
+    for (const QAction* entry : {shortest, hint, status})
         connect(entry, &QAction::triggered, this, [&chosen, entry] { chosen = entry; });
     if (by == OpenedBy::Keyboard) {
         // As menus opened from the keyboard are on this desktop: the first
@@ -93,6 +95,7 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by) {
         if (sources_.boxClosed) sources_.boxClosed(hadFocus);
     }
     if (chosen == hint) sources_.hint->give();
+    if (chosen == status && sources_.tellStatus) sources_.tellStatus();
 }
 
 } // namespace torvelo

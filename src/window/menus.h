@@ -1,6 +1,6 @@
-// The window's menus: the window's own (コピー, 最短手順, 次の一手), opened by
-// a right click on its free area or on a label, and the count box's editing
-// menu with 最短手順 and 次の一手 at its end. On X11 the window manager owns the system menu, so
+// The window's menus: the window's own (コピー, 最短手順, 次の一手, 今の状況),
+// opened by a right click on its free area or on a label, and the count box's
+// editing menu with 最短手順, 次の一手 and 今の状況 at its end. On X11 the window manager owns the system menu, so
 // the entries it would carry are here.
 #pragma once
 
@@ -28,6 +28,8 @@ struct MenuSources {
     Hint* hint = nullptr;                   // 次の一手
     // The 最短手順 box has closed; the widget that had the focus before.
     std::function<void(QWidget* hadFocus)> boxClosed;
+    // 今の状況: the row, the count and the operations, told again (F7).
+    std::function<void()> tellStatus;
 };
 
 class Menus final : public QObject {
@@ -50,7 +52,7 @@ class Menus final : public QObject {
     enum class OpenedBy { Mouse, Keyboard };
     void openWindowMenu(const QPoint& at, OpenedBy by);
     void openEditMenu(const QPoint& at, OpenedBy by);
-    // Adds 最短手順 and 次の一手 to a menu and runs the menu; what was chosen
+    // Adds 最短手順, 次の一手 and 今の状況 to a menu and runs the menu; what was chosen
     // happens once the menu has closed.
     void addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by);
 

@@ -1,8 +1,14 @@
 #include "window/screen_reader.h"
 
+#include "engine/controls.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace torvelo {
 
@@ -39,30 +45,53 @@ QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-const QString comma = QStringLiteral("、");
-const QString stop = QStringLiteral("。");
+// Parts of a sentence are parted by a blank: a screen reader that speaks
+// punctuation says nothing for it.
+QString joined(const QStringList& parts) {
+    return parts.join(u' ');
+}
 
 QString spokenDigits(const Text& digits) {
-    QString spoken;
+    QStringList spoken;
     for (const char digit : digits)
-        spoken += (spoken.isEmpty() ? QString() : comma) + QChar::fromLatin1(digit);
-    return spoken;
+        spoken << QString(QChar::fromLatin1(digit));
+    return joined(spoken);
 }
 
-// A long answer (a count of 1000 makes one of 1000 operations) is told by its
-// length and its first operations: nobody listens to a thousand digits.
-constexpr std::size_t ANSWER_SPOKEN_WHOLE = 20;
+// A long list of operations (a count of 1000 makes an answer of 1000) is told
+// by its length and 20 of its operations: nobody listens to a thousand digits.
+constexpr std::size_t OPERATIONS_SPOKEN_WHOLE = 20;
 
+QString spokenMoves(std::size_t moves) {
+    return QStringLiteral("%1手").arg(moves);
+}
+
+// 解答 is followed from its first operation, so a long one is told by its
+// first 20.
 QString spokenAnswer(const Text& answer) {
-    if (answer.size() <= ANSWER_SPOKEN_WHOLE)
-        return QStringLiteral("解答は%1手。").arg(answer.size()) + spokenDigits(answer);
-    return QStringLiteral("解答は%1手。最初の%2手は").arg(answer.size()).arg(ANSWER_SPOKEN_WHOLE) +
-           spokenDigits(answer.substr(0, ANSWER_SPOKEN_WHOLE));
+    if (answer.size() <= OPERATIONS_SPOKEN_WHOLE)
+        return joined({QStringLiteral("解答"), spokenMoves(answer.size()), spokenDigits(answer)});
+    return joined({QStringLiteral("解答"), spokenMoves(answer.size()),
+                   QStringLiteral("最初の%1手").arg(OPERATIONS_SPOKEN_WHOLE),
+                   spokenDigits(answer.substr(0, OPERATIONS_SPOKEN_WHOLE))});
 }
 
-QString spokenCount(float moves) {
-    return QStringLiteral("%1手目").arg(static_cast<long long>(moves));
+// The operations pressed lead to the row: a long list is told by its last 20.
+QString spokenOrder(const Text& order) {
+    if (order.empty()) return QStringLiteral("操作順序なし");
+    if (order.size() <= OPERATIONS_SPOKEN_WHOLE)
+        return joined({QStringLiteral("操作順序"), spokenDigits(order)});
+    return joined({QStringLiteral("操作順序"), QStringLiteral("最後の%1手").arg(OPERATIONS_SPOKEN_WHOLE),
+                   spokenDigits(order.substr(order.size() - OPERATIONS_SPOKEN_WHOLE))});
 }
+
+std::size_t movesOf(const Game& game) {
+    return static_cast<std::size_t>(game.moveCount());
+}
+
+// An empty label, or one of blanks, is said as empty rather than as the
+// screen reader's word for white space.
+const QString EMPTY = QStringLiteral("なし");
 
 } // namespace
 
@@ -81,35 +110,63 @@ QString spokenRow(const Board& board) {
 }
 
 QString sentenceAfter(const Game& game, Event handled) {
-    QString sentence;
     switch (handled) {
     case Event::None:
     case Event::CountEdited:
         return QString();
     case Event::NewProblemAsked:
-        sentence = QStringLiteral("新しい問題。") + spokenRow(game.board());
-        break;
+        return joined({QStringLiteral("新しい問題"), spokenRow(game.board())});
     case Event::AnswerAsked:
-        sentence = spokenAnswer(game.answerLog());
-        break;
+        // Only the answer: 正解です belongs to the move that solves.
+        return spokenAnswer(game.answerLog());
     case Event::RetryAsked:
-        sentence = QStringLiteral("やり直し。") + spokenRow(game.board());
-        break;
+        return joined({QStringLiteral("やり直し"), spokenRow(game.board())});
     case Event::OperationF1:
     case Event::OperationF2:
     case Event::OperationF3:
     case Event::OperationF4:
     case Event::OperationF5:
-        sentence = spokenRow(game.board()) + stop + spokenCount(game.moveCount());
         break;
     }
+    QStringList sentence{QStringLiteral("F%1").arg(static_cast<int>(handled)),
+                         spokenRow(game.board())};
     // The solved check has just said so in the move counter, and beeped.
-    if (game.boardIsOrdered()) sentence += stop + QStringLiteral("正解です");
-    return sentence;
+    if (game.boardIsOrdered()) sentence << QStringLiteral("正解です") << spokenMoves(movesOf(game));
+    return joined(sentence);
 }
 
 QString sentenceAtStart(const Game& game) {
-    return QStringLiteral("Torvelo。問題。") + spokenRow(game.board());
+    return joined({QStringLiteral("問題"), spokenRow(game.board())});
+}
+
+QString statusSentence(const Game& game) {
+    // While a problem is being made the board is no problem yet.
+    if (!game.hasProblem()) return QStringLiteral("問題を作っています");
+    QStringList sentence{spokenRow(game.board())};
+    if (game.boardIsOrdered()) sentence << QStringLiteral("そろっています");
+    sentence << spokenMoves(movesOf(game)) << spokenOrder(game.moveLog());
+    return joined(sentence);
+}
+
+QString accessibleTextOf(std::string_view control, const QString& shown) {
+    const bool isRow = std::find(control::HISTORY_ROWS.begin(), control::HISTORY_ROWS.end(),
+                                 control) != control::HISTORY_ROWS.end();
+    if (!isRow && control != control::OPERATION_ORDER && control != control::ANSWER &&
+        control != control::MOVE_COUNTER)
+        return QString();
+    const QString text = shown.trimmed();
+    if (text.isEmpty()) return EMPTY;
+    if (control == control::MOVE_COUNTER) {
+        // " 6" or " 6   正解です": the count is a number, told with its unit.
+        const qsizetype digits = text.indexOf(u' ');
+        return digits < 0 ? text + QStringLiteral("手")
+                          : joined({text.left(digits) + QStringLiteral("手"),
+                                    text.mid(digits).trimmed()});
+    }
+    QStringList digits;
+    for (const QChar c : text)
+        if (!c.isSpace()) digits << QString(c);
+    return joined(digits);
 }
 
 ScreenReader::ScreenReader(QWidget* window, QWidget* countBox) : QObject(window), window_(window) {
@@ -122,16 +179,62 @@ ScreenReader::ScreenReader(QWidget* window, QWidget* countBox) : QObject(window)
     countBox->setAccessibleName(QString::fromUtf8(COUNT_BOX_NAME));
     // Heard whenever the window itself takes the focus: at start, and after
     // every activation.
+    // Short, for it is heard before anything else: what the keys do, not
+    // the game's rules.
     window->setAccessibleDescription(
-        QStringLiteral("Ｆ１〜Ｆ５キーで操作、Tabキーでボタンと%1へ").arg(COUNT_BOX_NAME));
+        QStringLiteral("F1からF5で操作 F6で次の一手 F7で今の状況 Menuキーでメニュー"));
+    window->installEventFilter(this);
 }
 
 void ScreenReader::tell(const QString& sentence) {
     if (sentence.isEmpty()) return;
+    if (holding_) {
+        heldBack_ = sentence;
+        return;
+    }
     sentence_ = sentence;
     emit told(sentence_);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+// How long a window manager may take to activate a new window; without one
+// nobody does, and the sentence is told all the same.
+constexpr int ACTIVATION_WAIT_MS = 2000;
+
+void ScreenReader::tellOnceActive(const QString& sentence) {
+    if (window_->isActiveWindow()) {
+        tell(sentence);
+        return;
+    }
+    atActivation_ = sentence;
+    QTimer::singleShot(ACTIVATION_WAIT_MS, this, [this] {
+        if (!atActivation_.isEmpty()) tell(std::exchange(atActivation_, QString()));
+    });
+}
+
+// Told after the activation's own events have gone out (the window's focus,
+// which a screen reader answers with the window's name): a screen reader
+// then cuts its reading of the window's name short for the sentence, rather
+// than the sentence for the name.
+bool ScreenReader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::ActivationChange &&
+        window_->isActiveWindow() && !atActivation_.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!atActivation_.isEmpty()) tell(std::exchange(atActivation_, QString()));
+        });
+    }
+    return false;
+}
+
+void ScreenReader::holdBack() {
+    holding_ = true;
+}
+
+void ScreenReader::letGo() {
+    if (!holding_) return;
+    holding_ = false;
+    if (!heldBack_.isEmpty()) tell(std::exchange(heldBack_, QString()));
 }
 
 } // namespace torvelo

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """Plays the real game by ear, as a blind player does: Debian's own screen
 reader, Orca, runs on the desktop that `session` provides and speaks through
-speech-dispatcher (espeak-ng, into ALSA's "null" device); the game is played
-by keys alone, and what Orca says is read from its debug output, where each
-`SPEECH OUTPUT:` line is one thing it spoke.
+speech-dispatcher (espeak-ng) into a PulseAudio null sink, which plays in real
+time, as a sound card does; the game is played by keys alone. What Orca says is
+read from its debug output, where each `SPEECH OUTPUT:` line is one thing it
+spoke, and what was heard from speech-dispatcher's log: each message queued,
+begun, ended or cut, with its time.
 
 Usage: screen_reader.py SCENARIO PATH_TO_TORVELO
-       screen_reader.py --listen PATH_TO_TORVELO   (prints what Orca says for a
-                                                     whole game, checks nothing)
+       screen_reader.py --listen PATH_TO_TORVELO   (a whole game at a player's
+                                                     pace: prints what was heard
+                                                     and the seconds from each key
+                                                     to its end; checks nothing)
 Every wait is bounded; a scenario fails with a message and a non-zero status.
 """
 
@@ -19,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from dataclasses import dataclass
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drive  # noqa: E402  (the desktop's helpers: the game on the accessibility bus)
@@ -36,14 +41,34 @@ CONTINUED = " " * 18
 SETTLE = 0.7
 
 
+@dataclass
+class Message:
+    """One message speech-dispatcher was given, and what became of it: times
+    are the epoch's seconds, None where it did not happen (a message cut before
+    it began was never heard)."""
+    text: str
+    queued: float
+    begun: float = None
+    ended: float = None
+    cut: float = None
+
+    def whole(self):
+        return self.ended is not None and self.cut is None
+
+
+# A line of speech-dispatcher's log: [Sun Dec 13 07:30:03 2026 : 225389] ...
+SPEECHD_LINE = re.compile(r"^\[\w{3} (\w{3} +\d+ [\d:]+ \d{4}) : (\d+)\] speechd: +(.*)$")
+
+
 class Orca:
     """Orca with a home of its own, as a user's session starts it: its own
     settings (all defaults), and a speech-dispatcher of its own that speaks
-    with espeak-ng into ALSA's "null" device."""
+    with espeak-ng into a PulseAudio null sink of its own, in real time: ALSA's
+    "null" device plays far faster than that and would hide every cut-off."""
 
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix="torvelo-orca-")
-        self.speechd = self.orca = self.orca_pid = None
+        self.speechd = self.orca = self.orca_pid = self.pulse = None
         env = dict(os.environ, HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
@@ -54,22 +79,44 @@ class Orca:
             os.makedirs(env[name], mode=0o700)
         self.env = env
         try:
+            self._start_pulse(env)
             self._start_speech(env)
             self._start_orca(env)
         except BaseException:
             self.stop()
             raise
 
+    def _start_pulse(self, env):
+        socket = os.path.join(env["XDG_RUNTIME_DIR"], "pulse.sock")
+        env["PULSE_RUNTIME_PATH"] = os.path.join(env["XDG_RUNTIME_DIR"], "pulse")
+        env["PULSE_SERVER"] = f"unix:{socket}"
+        self.pulse_log = os.path.join(self.home, "pulse.log")
+        with open(self.pulse_log, "w") as log:
+            self.pulse = subprocess.Popen(
+                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                 "--use-pid-file=no", "--log-target=stderr",
+                 "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+                 "-L", "module-null-sink sink_name=listener"], env=env,
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        wait_for("PulseAudio's socket", lambda: os.path.exists(socket)
+                 or self.pulse.poll() is not None, timeout=STARTING)
+        check(self.pulse.poll() is None, "PulseAudio did not start: " + self._tail(
+            self.pulse_log))
+
     def _start_speech(self, env):
         config = os.path.join(self.home, "speech-dispatcher")
         shutil.copytree("/etc/speech-dispatcher", config)
+        # Level 5 logs each message queued, and what is reported back about it:
+        # begun (701), ended (702), cut (703), into the log directory's
+        # speech-dispatcher.log.
         with open(os.path.join(config, "speechd.conf"), "a") as conf:
-            conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
-                       'DefaultModule espeak-ng\nDefaultLanguage "ja"\n')
+            conf.write('\nAudioOutputMethod "pulse"\nDefaultModule espeak-ng\n'
+                       'DefaultLanguage "ja"\nLogLevel 5\n')
         socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         os.makedirs(os.path.dirname(socket), mode=0o700)
         env["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
         self.speechd_log = os.path.join(self.home, "speechd.log")
+        self.speech_log = os.path.join(self.home, "speech-dispatcher.log")
         with open(self.speechd_log, "w") as log:
             self.speechd = subprocess.Popen(
                 ["speech-dispatcher", "--run-single", "--config-dir", config, "--timeout", "0",
@@ -146,6 +193,54 @@ class Orca:
                 entry = line[found + len("SPEECH OUTPUT: '"):]
         return spoken
 
+    def heard(self):
+        """Every message speech-dispatcher was given, in order, and whether it
+        began, ended or was cut, with the times."""
+        messages, by_id, queued, text = [], {}, None, None
+        try:
+            with open(self.speech_log, encoding="utf-8", errors="replace") as log:
+                for line in log:
+                    if text is not None:  # a message of several lines goes on
+                        text[1].append(line.rstrip("\n"))
+                        if "| with priority" in line:
+                            queued = Message(self._text("\n".join(text[1])), text[0])
+                            text = None
+                        continue
+                    found = SPEECHD_LINE.match(line)
+                    if not found:
+                        continue
+                    what = found.group(3)
+                    if what.startswith("Queueing message |"):
+                        text = (self._seconds(found), [what[len("Queueing message |"):]])
+                        if "| with priority" in what:
+                            queued = Message(self._text(text[1][0]), text[0])
+                            text = None
+                        continue
+                    reply = re.match(r"\d+:REPLY:\|(225|701|702|703)-(\d+)$", what)
+                    if not reply:
+                        continue
+                    code, number = reply.groups()
+                    if code == "225" and queued is not None:
+                        by_id[number] = queued
+                        messages.append(queued)
+                        queued = None
+                    elif number in by_id:
+                        field = {"701": "begun", "702": "ended", "703": "cut"}[code]
+                        setattr(by_id[number], field, self._seconds(found))
+        except FileNotFoundError:
+            pass
+        return messages
+
+    @staticmethod
+    def _text(logged):
+        """The message's text without its closing mark and speech markup."""
+        return re.sub(r"<[^>]*>", "", logged[:logged.rfind("| with priority")])
+
+    @staticmethod
+    def _seconds(found):
+        return time.mktime(time.strptime(found.group(1), "%b %d %H:%M:%S %Y")) + int(
+            found.group(2)) / 1e6
+
     def mark(self):
         """Where the next utterance will stand in said()."""
         return len(self.said())
@@ -186,15 +281,18 @@ class Orca:
                 os.kill(self.orca_pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
-        if self.speechd and self.speechd.poll() is None:
-            self.speechd.terminate()
-            try:
-                self.speechd.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.speechd.kill()
-                self.speechd.wait()
+        for server in (self.speechd, self.pulse):
+            if server and server.poll() is None:
+                server.terminate()
+                try:
+                    server.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    server.kill()
+                    server.wait()
         if os.environ.get("TORVELO_KEEP_ORCA_LOG"):
             shutil.copy(self.log, os.environ["TORVELO_KEEP_ORCA_LOG"])
+            if os.path.exists(self.speech_log):
+                shutil.copy(self.speech_log, os.environ["TORVELO_KEEP_ORCA_LOG"] + ".speechd")
         shutil.rmtree(self.home, ignore_errors=True)
 
 
@@ -208,34 +306,84 @@ def start_game(binary):
     return drive.Game(process)
 
 
+def quiet(orca, since, timeout=40.0):
+    """Waits until every message given to speech-dispatcher since then has
+    ended or been cut, and nothing new comes for a moment."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(SETTLE)
+        later = [m for m in orca.heard() if m.queued >= since]
+        if later and all(m.ended is not None or m.cut is not None for m in later):
+            time.sleep(SETTLE)
+            if len([m for m in orca.heard() if m.queued >= since]) == len(later):
+                return
+
+
+def report(orca, steps):
+    """What was heard after each key: each message as speech-dispatcher had it,
+    and the seconds from the key to its beginning and to its end, or to where
+    it was cut."""
+    messages = orca.heard()
+    for i, (what, pressed) in enumerate(steps):
+        until = steps[i + 1][1] if i + 1 < len(steps) else float("inf")
+        print(f"--- {what} (at {time.strftime('%H:%M:%S', time.localtime(pressed))}"
+              f"{pressed % 1:.2f})".replace("0.", ".", 1))
+        for m in messages:
+            if not pressed <= m.queued < until:
+                continue
+            def at(t):
+                return "-" if t is None else f"{t - pressed:5.1f}"
+            fate = (f"ended {at(m.ended)}" if m.whole() else
+                    f"CUT {at(m.cut)}" + ("" if m.begun is not None else " (never begun)"))
+            print(f"    begun {at(m.begun)}  {fate}  {m.text!r}")
+
+
 def listen(orca, binary):
-    """Not a test: a whole game by keys, printing what Orca says at each step.
-    The solving key is the one Orca has just said the answer is."""
-    mark = orca.mark()
+    """Not a test: a whole game at a player's pace, printing what was heard
+    after each key and when: the start, 問題作成, five moves 1.5 s apart, F7,
+    F6, the moves that solve, 解答, the 最短手順 box and its close."""
+    steps = []
+    launched = time.time()
     game = start_game(binary)
-    steps = [("start", ""), ("F1", "F1"), ("F3", "F3"), ("F5", "F5"), ("F6: 次の一手", "F6"),
-             ("Tab to Ｆ１, six more to 解答", "Tab " * 7), ("Space: the answer", "space"),
-             ("Tab to the count box", "Tab"), ("Ctrl+A, 1", "ctrl+a 1"),
-             ("Shift+Tab twice to 問題作成", "shift+Tab shift+Tab"), ("Space: a new problem", "space"),
-             ("Tab to 解答, Space", "Tab space"), ("the answer's key", None),
-             ("Shift+F10", "shift+F10"), ("S: 最短手順", "s"), ("Return: the box closes", "Return")]
+    steps.append(("start", launched))
+
+    def press(what, *keys, pace=None):
+        steps.append((what, time.time()))
+        game.keys(*keys)
+        if pace:
+            time.sleep(pace)
+        else:
+            quiet(orca, steps[-1][1])
+
     try:
-        for what, keys in steps:
-            if keys is None:  # the operation just heard as the answer
-                heard = re.search(r"解答は1手。([1-5])", " ".join(orca.said()))
-                keys = f"F{heard.group(1)}" if heard else "F1"
-                what += f" ({keys})"
-            if keys:
-                game.keys(*keys.split())
-            time.sleep(1.5)
-            print(f"--- {what}")
-            for utterance in orca.since(mark):
-                print(f"    {utterance}")
-            mark = orca.mark()
+        quiet(orca, launched, timeout=60.0)
+        # The focus to 問題作成 first, heard, so that its key is one key.
+        game.keys(*["Tab"] * 6)
+        quiet(orca, time.time())
+        press("Space on 問題作成", "space")
+        moves = ["F1", "F3", "F5", "F2", "F4"]
+        for n, key in enumerate(moves):
+            press(key, key, pace=None if n == len(moves) - 1 else 1.5)
+        press("F7", "F7")
+        press("F6", "F6")
+        way = drive.run(binary, "--shortest", game.label("TEXT15")).strip()
+        for n, op in enumerate(way):
+            last = n == len(way) - 1
+            press(f"F{op}" + (" (the solve)" if last else ""), f"F{op}", pace=None if last
+                  else 1.5)
+        game.keys("Tab")  # from 問題作成 to 解答
+        quiet(orca, time.time())
+        press("Space on 解答", "space")
+        steps.append(("Shift+F10", time.time()))
+        game.keys("shift+F10")
+        time.sleep(1.0)
+        press("S: the 最短手順 box", "s")
+        press("Return: the box closes", "Return")
     finally:
         if game.process.poll() is None:
             game.process.kill()
             game.process.wait()
+    report(orca, steps)
 
 
 def spoken_row(text):

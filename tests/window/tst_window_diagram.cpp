@@ -120,19 +120,19 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QWidget* target = where.isEmpty() ? &w.form : w.widget(qPrintable(where));
     const QStringList entries = rightClickMenu(target);
-    // The copy submenu first, the shortest way and the next operation below a
-    // separator.
-    const QStringList copy = {"コピー(&Y)", "  テキスト(&T)", "  テキスト/グラフィック(&M)",
-                              "",           "最短手順(&S)",   "次の一手(&N)"};
+    // The copy submenu first, the shortest way, the next operation and the
+    // status below a separator.
+    const QStringList copy = {"コピー(&Y)",   "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
+                              "最短手順(&S)", "次の一手(&N)",   "今の状況(&J)"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else
         QVERIFY2(!entries.contains(copy[0]), qPrintable(entries.join('|')));
-    // The edit box's own menu, with the shortest way and the next operation at
-    // its end.
+    // The edit box's own menu, with the shortest way, the next operation and
+    // the status at its end.
     if (where == "EDIT1") {
-        QVERIFY(entries.size() > 3);
-        QCOMPARE(entries.mid(entries.size() - 3), copy.mid(3));
+        QVERIFY(entries.size() > 4);
+        QCOMPARE(entries.mid(entries.size() - 4), copy.mid(3));
     }
     QCOMPARE(w.form.pendingEvents(), std::size_t(0));
 }
