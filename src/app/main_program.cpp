@@ -39,7 +39,7 @@ int MAIN(const WindowOpener& openWindow) {
 
     try {
         game.startUp();
-        form->screenReader().tellOnceActive(sentenceAtStart(game));
+        form->screenReader().tellAtStart(sentenceAtStart(game));
         for (;;) {
             form->WAIT_EVENT();
             const Event handled = handledEvent(game);

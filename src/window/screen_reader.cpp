@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -177,13 +178,26 @@ ScreenReader::ScreenReader(QWidget* window, QWidget* countBox) : QObject(window)
     }();
     (void)installed;
     countBox->setAccessibleName(QString::fromUtf8(COUNT_BOX_NAME));
-    // Heard whenever the window itself takes the focus: at start, and after
-    // every activation.
-    // Short, for it is heard before anything else: what the keys do, not
-    // the game's rules.
-    window->setAccessibleDescription(
-        QStringLiteral("F1からF5で操作 F6で次の一手 F7で今の状況 Menuキーでメニュー"));
-    window->installEventFilter(this);
+    describe(window);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now) describe(now);
+    });
+}
+
+// What the keys do, heard while the window itself has the focus (at start,
+// and after a click on its free area); at start the row to solve before it.
+// Short, for it is heard before anything else. A screen reader speaks the
+// window's description whenever the window is activated, also when a box
+// closes and the focus goes back to a control: while a control has the focus
+// the window has none, and only its name is heard then.
+void ScreenReader::describe(QWidget* focused) {
+    if (focused != window_) {
+        start_.clear(); // the player has moved on from the start
+        window_->setAccessibleDescription(QString());
+        return;
+    }
+    const QString keys = QString::fromUtf8(WINDOW_KEYS);
+    window_->setAccessibleDescription(start_.isEmpty() ? keys : start_ + u' ' + keys);
 }
 
 void ScreenReader::tell(const QString& sentence) {
@@ -199,32 +213,26 @@ void ScreenReader::tell(const QString& sentence) {
 }
 
 // How long a window manager may take to activate a new window; without one
-// nobody does, and the sentence is told all the same.
+// nobody does.
 constexpr int ACTIVATION_WAIT_MS = 2000;
 
-void ScreenReader::tellOnceActive(const QString& sentence) {
-    if (window_->isActiveWindow()) {
-        tell(sentence);
-        return;
-    }
-    atActivation_ = sentence;
+// A screen reader answers the window's activation with the window's name and
+// description, and a notification told before or after it waits its turn: a
+// row told apart would come after the description as often as not. So the row
+// begins the description, which is read right after the window's name. Where
+// no window manager activates the window, nothing reads the description, and
+// the row is told as any other sentence.
+void ScreenReader::tellAtStart(const QString& sentence) {
+    start_ = sentence;
+    sentence_ = sentence;
+    emit told(sentence_);
+    QWidget* focused = QApplication::focusWidget();
+    describe(focused ? focused : window_);
     QTimer::singleShot(ACTIVATION_WAIT_MS, this, [this] {
-        if (!atActivation_.isEmpty()) tell(std::exchange(atActivation_, QString()));
+        if (window_->isActiveWindow() || start_.isEmpty()) return;
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
     });
-}
-
-// Told after the activation's own events have gone out (the window's focus,
-// which a screen reader answers with the window's name): a screen reader
-// then cuts its reading of the window's name short for the sentence, rather
-// than the sentence for the name.
-bool ScreenReader::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::ActivationChange &&
-        window_->isActiveWindow() && !atActivation_.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!atActivation_.isEmpty()) tell(std::exchange(atActivation_, QString()));
-        });
-    }
-    return false;
 }
 
 void ScreenReader::holdBack() {

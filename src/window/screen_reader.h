@@ -19,6 +19,10 @@ namespace torvelo {
 // own; the docs call it by this name too.
 inline constexpr const char* COUNT_BOX_NAME = "回数の入力欄";
 
+// What the keys do, as the window itself describes them to a screen reader.
+inline constexpr const char* WINDOW_KEYS =
+    "F1からF5で操作 F6で次の一手 F7で今の状況 Menuキーでメニュー";
+
 // The event whose code the handler that has just run left in EVENT_CODE: read
 // it before the engine handles the event, which sets the code back.
 Event handledEvent(const Game& game);
@@ -66,9 +70,9 @@ class ScreenReader final : public QObject {
     // Tells the screen reader the sentence, once; an empty sentence is not told.
     void tell(const QString& sentence);
 
-    // Once the window is active and its focus told, so that the window's own
-    // name, which a screen reader speaks on activation, does not cut it off.
-    void tellOnceActive(const QString& sentence);
+    // The row to solve, heard right after the window's name as the window is
+    // activated at start.
+    void tellAtStart(const QString& sentence);
 
     // While a key is held, the moves its repeats make are told as one: the
     // last sentence is kept back, and told once the hold ends.
@@ -82,15 +86,14 @@ class ScreenReader final : public QObject {
   signals:
     void told(const QString& sentence);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
+    void describe(QWidget* focused);
+
     QWidget* window_;
     QString sentence_;
+    QString start_; // the row to solve, until a control takes the focus
     bool holding_ = false;
     QString heldBack_;
-    QString atActivation_;
 };
 
 } // namespace torvelo

@@ -388,7 +388,12 @@ def listen(orca, binary):
 
 def spoken_row(text):
     """A row as the game tells it: its nine digits one by one."""
-    return "、".join(str(d) for d in drive.row_digits(text))
+    return " ".join(str(d) for d in drive.row_digits(text))
+
+
+# How long a sentence may take to be heard whole in real time after its key:
+# about 6 s on an idle machine; a loaded one delays Orca several times over.
+HEARD_WHOLE = 40.0
 
 
 class Player:
@@ -427,6 +432,34 @@ class Player:
         return self.hears(f"the focus on {name}",
                           lambda spoken: any(u.startswith(name + " ") for u in spoken), mark)
 
+    def hears_whole(self, what, sentence, since):
+        """The sentence, told after the time `since`, reached the listener
+        whole: speech-dispatcher began it and ended it, and nothing cut it.
+        Prints the seconds from `since` to its end; returns the message."""
+        def done():
+            for m in self.orca.heard():
+                if m.queued >= since and sentence in m.text:
+                    if m.cut is not None:
+                        raise Failure(f"{what}: {m.text!r} was cut {m.cut - since:.1f} s after "
+                                      f"the key, after {self._heard_since(since)}")
+                    if m.ended is not None:
+                        return m
+            return None
+        try:
+            m = wait_for(what, done, timeout=HEARD_WHOLE)
+        except Failure as failure:
+            if "was cut" in str(failure):
+                raise
+            raise Failure(f"{what} never heard whole: {sentence!r}; heard "
+                          f"{self._heard_since(since)}") from None
+        print(f"    {what}: heard whole {m.ended - since:.1f} s after the key (began at "
+              f"{m.begun - since:.1f} s): {m.text!r}")
+        return m
+
+    def _heard_since(self, since):
+        return [(m.text, "cut" if m.cut else "ended" if m.ended else "...")
+                for m in self.orca.heard() if m.queued >= since]
+
 
 def check_the_rig(player):
     """A broken rig fails here rather than passing what follows: Orca, on this
@@ -438,24 +471,27 @@ def check_the_rig(player):
         raise Failure(f"the rig does not work: Orca did not speak a focused button: {failure}")
 
 
-def hear_the_start(orca, game):
-    """At start: the game's name, the row to solve, and the window itself, which
-    has the focus (no control has it yet), with what the keys do there; then
-    the rig proves itself on Ｆ１."""
+def hear_the_start(orca, game, launched):
+    """At start: the row to solve, heard whole, and the window itself, which has
+    the focus (no control has it yet), with what the keys do there; then the
+    rig proves itself on Ｆ１."""
     mark = 0
     player = Player(orca, game)
     row = spoken_row(game.label("TEXT15"))
-    player.hears_told("the first problem", f"Torvelo。問題。{row}", mark)
+    player.hears_told("the first problem", f"問題 {row}", mark)
+    player.hears_whole("the first problem", f"問題 {row}", launched)
     player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
-        u.startswith("Ｆ１〜Ｆ５キーで操作") for u in spoken), mark)
+        u.startswith("F1からF5で操作") and "F6" in u and "F7" in u and "Menu" in u
+        for u in spoken), mark)
     check_the_rig(player)
     return player
 
 
 def start(orca, binary):
+    launched = time.time()
     game = start_game(binary)
     try:
-        hear_the_start(orca, game)
+        hear_the_start(orca, game, launched)
         game.close_and_end()
     finally:
         if game.process.poll() is None:
@@ -464,52 +500,96 @@ def start(orca, binary):
 
 
 def play_by_ear(orca, binary):
-    """A whole game by keys, heard: start, three moves, 次の一手, the history
-    rows in Orca's flat review, the answer, the count box, a new problem, a solve,
-    やり直し, the menus from the keys and the 最短手順 box."""
+    """A whole game by keys, in real time, heard: start, a move, the history
+    rows in Orca's flat review, four moves at a player's pace, F7, 次の一手,
+    a held key, the answer, the count box, a new problem, a solve, やり直し,
+    the menus from the keys and the 最短手順 box."""
+    launched = time.time()
     game = start_game(binary)
     try:
-        player = hear_the_start(orca, game)
+        player = hear_the_start(orca, game, launched)
 
-        # Three moves, each heard with the row and the count.
-        for n, key in enumerate(("F1", "F3", "F5"), 1):
-            mark = player.press(key)
-            wait_for(f"the move {key}", lambda: game.label("TEXT17") == f" {n}")
-            player.hears_told(f"the row after {key}", f"{spoken_row(game.label('TEXT15'))}。{n}手目",
-                              mark)
+        # One move: the operation and the row, heard whole.
+        pressed = time.time()
+        mark = player.press("F1")
+        wait_for("the move F1", lambda: game.label("TEXT17") == " 1")
+        sentence = f"F1 {spoken_row(game.label('TEXT15'))}"
+        player.hears_told("the row after F1", sentence, mark)
+        player.hears_whole("the row after F1", sentence, pressed)
+
+        # The five history rows, in Orca's flat review (the keypad's 8, 9 and
+        # 7): each beside its button, line after line, the current row last.
+        # A row not yet filled is said as empty (なし), not as white space.
+        mark = player.press("KP_Up", *["KP_Page_Up"] * 9)
+        want = []
+        for i in range(1, 6):
+            digits = drive.row_digits(game.label(f"TEXT1{i}"))
+            want += [f"Ｆ{chr(0xFF10 + i)}", spoken_row(game.label(f"TEXT1{i}")) if digits
+                     else "なし"]
+
+        def read(spoken):
+            lines = spoken[-10:]
+            return len(lines) == 10 and all(line.rstrip(".") == wanted
+                                            for line, wanted in zip(lines, want))
+        player.hears("the history rows line by line", read, mark)
+        player.press("KP_Subtract")  # flat review off again
+        time.sleep(SETTLE)
+
+        # Four keys at a player's pace, 1.5 s apart: earlier rows may give way
+        # to later ones, but the last is heard whole.
+        for key in ("F3", "F5", "F2"):
+            player.press(key)
+            time.sleep(1.5)
+        pressed = time.time()
+        mark = player.press("F4")
+        wait_for("the fifth move", lambda: game.label("TEXT17") == " 5")
+        sentence = f"F4 {spoken_row(game.label('TEXT15'))}"
+        player.hears_whole("the last of four moves 1.5 s apart", sentence, pressed)
+
+        # F7: the row, the count and the operations, digit by digit.
+        order = " ".join(game.label("TEXT4"))
+        sentence = f"{spoken_row(game.label('TEXT15'))} 5手 操作順序 {order}"
+        pressed = time.time()
+        mark = player.press("F7")
+        player.hears_told("F7", sentence, mark)
+        player.hears_whole("F7", sentence, pressed)
 
         # 次の一手 (F6): the first operation of the shortest way home that
         # --shortest gives for the row, and how many operations remain.
         way = drive.run(binary, "--shortest", game.label("TEXT15")).strip()
-        hint = (f"次はＦ{chr(0xFF10 + int(way[0]))}。最短であと{len(way)}手。" if way
-                else "今の並びは、すでにそろっています。")
+        hint = (f"次は F{way[0]} 最短であと{len(way)}手" if way
+                else "今の並びはすでにそろっています")
         mark = player.press("F6")
         player.hears_told("the hint", hint, mark)
-        check(game.label("TEXT17") == " 3", "the hint counted as a move")
+        check(game.label("TEXT17") == " 5", "the hint counted as a move")
 
-        # The five history rows, in Orca's flat review (the keypad's 8, 9 and
-        # 7): each beside its button, line after line, the current row last.
-        # A row not yet filled is blank, and heard as such.
-        mark = player.press("KP_Up", *["KP_Page_Up"] * 9)
-        want = []
-        for i in range(1, 6):
-            want += [f"Ｆ{chr(0xFF10 + i)}", drive.row_digits(game.label(f"TEXT1{i}"))]
+        # F1 held for 2 s: a move for each repeat, the row told once, after the
+        # release, and heard whole.
+        mark = orca.mark()
+        drive.run("xdotool", "keydown", "F1", "sleep", "2", "keyup", "F1")
+        released = time.time()
+        moves = lambda: int(game.label("TEXT17").split()[0])  # noqa: E731
+        wait_for("the held key's repeats", lambda: moves() > 6)
+        time.sleep(SETTLE)
+        count = moves()
+        sentence = f"F1 {spoken_row(game.label('TEXT15'))}"
+        player.hears_whole("the row after F1 held 2 s", sentence, released)
+        rows = [u for u in orca.since(mark) if u.startswith("通知 F1 ")]
+        check(len(rows) <= 2, f"the held key's rows were told {len(rows)} times ({count - 5} "
+              f"moves): {rows}")
 
-        def read(spoken):
-            lines = spoken[-10:]
-            return len(lines) == 10 and all(
-                line == wanted if isinstance(wanted, str) else drive.row_digits(line) == wanted
-                for line, wanted in zip(lines, want))
-        player.hears("the history rows line by line", read, mark)
-        player.press("KP_Subtract")  # flat review off again
+        # No sentence of the game's carries a mark that Orca speaks as a word.
+        told = [u for u in orca.said() if u.startswith("通知")]
+        check(not any(re.search("[、。〜]", u) for u in told),
+              f"punctuation spoken as words: {told}")
 
-        # Tab from Ｆ１ to 解答, which tells the answer.
+        # Tab from Ｆ１ to 解答, which tells the answer, and only the answer.
         mark = player.press(*["Tab"] * 6)
         player.hears_focus("解答", mark)
         mark = player.press("space")
         wait_for("the answer", lambda: game.label("TEXT5").strip())
         answer = game.label("TEXT5")
-        player.hears_told("the answer", f"解答は{len(answer)}手。{'、'.join(answer)}", mark)
+        player.hears_told("the answer", f"解答 {len(answer)}手 {' '.join(answer)}", mark)
 
         # The count box has a name of its own; a count of 1 for a problem of
         # one step, then 問題作成.
@@ -522,24 +602,28 @@ def play_by_ear(orca, binary):
         mark = player.press("space")
         wait_for("the new problem", lambda: game.label("TEXT17") == " 0" and
                  game.label("TEXT4") == "" and game.label("TEXT5").strip() == "")
-        player.hears_told("the new problem", f"新しい問題。{spoken_row(game.label('TEXT15'))}",
+        player.hears_told("the new problem", f"新しい問題 {spoken_row(game.label('TEXT15'))}",
                           mark)
 
-        # Its answer, and the operation it names solves the row.
+        # Its answer, and the operation it names solves the row: 正解です
+        # with the move that solves, not with the answer.
         mark = player.press("Tab", "space")
         wait_for("the one-step answer", lambda: re.fullmatch(r"[1-5]", game.label("TEXT5")))
         answer = game.label("TEXT5")
-        player.hears_told("the one-step answer", f"解答は1手。{answer}", mark)
+        player.hears_told("the one-step answer", f"解答 1手 {answer}", mark)
+        pressed = time.time()
         mark = player.press(f"F{answer}")
         wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
-        player.hears_told("the solved row", "1、2、3、4、5、6、7、8、9。1手目。正解です", mark)
+        sentence = f"F{answer} 1 2 3 4 5 6 7 8 9 正解です 1手"
+        player.hears_told("the solved row", sentence, mark)
+        player.hears_whole("the solved row", sentence, pressed)
 
         # やり直し puts the problem back.
         mark = player.press("Tab", "Tab")
         player.hears_focus("やり直し", mark)
         mark = player.press("space")
         wait_for("the retry", lambda: game.label("TEXT17") == " 0")
-        player.hears_told("the retry", f"やり直し。{spoken_row(game.label('TEXT15'))}", mark)
+        player.hears_told("the retry", f"やり直し {spoken_row(game.label('TEXT15'))}", mark)
 
         # The menus that the keys open are heard with their first entry.
         for key in ("Menu", "shift+F10"):
@@ -549,15 +633,28 @@ def play_by_ear(orca, binary):
             mark = player.press("Escape")
             player.hears_focus("やり直し", mark)
 
-        # 最短手順's box is read; closed, it gives the focus back to やり直し.
+        # 最短手順's box is read, as a box that informs, not as a warning;
+        # closed, it gives the focus back to やり直し, without the window's name
+        # and description again.
         player.press("shift+F10")
         time.sleep(0.3)  # the menu opens
         mark = player.press("s")
-        player.hears("the 最短手順 box", lambda spoken: any("最短" in u and "手でそろいます" in u
-                                                        for u in spoken), mark)
+        spoken = player.hears("the 最短手順 box", lambda spoken: any(
+            "最短" in u and "手でそろいます" in u for u in spoken), mark)
+        check(not any(u.startswith("警告") for u in spoken),
+              f"the box announced as a warning: {spoken}")
+        closed = time.time()
         mark = player.press("Return")
         player.hears_focus("やり直し", mark)
         check(not game._frame("最短手順"), "the box is still open")
+        quiet(orca, closed, timeout=HEARD_WHOLE)
+        after = orca.since(mark)
+        check("Torvelo." not in after and not any(u.startswith("F1からF5") for u in after),
+              f"the window's name and description spoken again after the box: {after}")
+        heard = [m for m in orca.heard() if m.queued >= closed]
+        ends = [m.ended or m.cut for m in heard if m.ended or m.cut]
+        print(f"    speech after the box closed: {max(ends) - closed:.1f} s: "
+              f"{[m.text for m in heard]}" if ends else "    nothing heard after the box")
         game.close_and_end()
     finally:
         if game.process.poll() is None:

@@ -83,6 +83,7 @@ class TestWindowScreenReader : public QObject {
     void heldKeyIsToldOnce_data();
     void heldKeyIsToldOnce();
     void labelsReadDigitByDigit();
+    void windowDescribesItsKeys();
     void notificationIsNoControl();
 };
 
@@ -244,6 +245,28 @@ void TestWindowScreenReader::labelsReadDigitByDigit() {
     QCOMPARE(name("TEXT14"), QString("なし"));
     press(w, "343151");
     QCOMPARE(name("TEXT17"), QString("6手 正解です"));
+}
+
+// The window itself, focused at start, describes the keys (F6, F7 and the
+// Menu key among them) for the ear, after the row to solve at start. A screen
+// reader reads the description whenever the window is activated, as when a
+// box closes and a control gets the focus back: the window has none while a
+// control has the focus.
+void TestWindowScreenReader::windowDescribesItsKeys() {
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.form.setFocus();
+    w.startUp();
+    const QString atStart = w.form.accessibleDescription();
+    QVERIFY2(atStart.startsWith("問題 1 2 8 9 6 5 4 3 7 "), qPrintable(atStart));
+    const QString keys = atStart.mid(QString("問題 1 2 8 9 6 5 4 3 7 ").size());
+    for (const char* key : {"F1", "F6", "F7", "Menu"})
+        QVERIFY2(keys.contains(key), qPrintable(keys));
+    QVERIFY(!atStart.contains(SPOKEN_AS_WORDS));
+    w.widget("BUTTON8")->setFocus();
+    QCOMPARE(w.form.accessibleDescription(), QString());
+    w.form.setFocus();
+    QCOMPARE(w.form.accessibleDescription(), keys);
 }
 
 // A count of 25 makes an answer of 25 operations: its length is told, and its

@@ -57,7 +57,7 @@ struct Window {
     // MAIN's start-up sequence, and the first problem told.
     void startUp() {
         game.startUp();
-        form.screenReader().tellOnceActive(sentenceAtStart(game));
+        form.screenReader().tellAtStart(sentenceAtStart(game));
     }
 
     // "1 2 3 4 5 6 7 8 9" for the board's cells, to compare with rows as written.
