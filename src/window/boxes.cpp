@@ -80,7 +80,8 @@ class Centring {
     // it, until then those of the game's window, which the same manager
     // framed.
     QMargins frameMargins() const {
-        const QMargins own = box_->windowHandle() ? box_->windowHandle()->frameMargins() : QMargins();
+        const QMargins own =
+            box_->windowHandle() ? box_->windowHandle()->frameMargins() : QMargins();
         if (!own.isNull() || !over()) return own;
         const QRect frame = over()->frameGeometry(), client = over()->geometry();
         return {client.left() - frame.left(), client.top() - frame.top(),
@@ -188,8 +189,8 @@ class CentredBox : public QMessageBox {
         if (!label) return;
         label->setWordWrap(false);
         label->setText(text_);
-        label->setText(fitted(text_, label->fontMetrics(),
-                              lineRoom(this, label, centring_.frameMargins())));
+        label->setText(
+            fitted(text_, label->fontMetrics(), lineRoom(this, label, centring_.frameMargins())));
         setFixedSize(layout()->totalMinimumSize());
         // As QMessageBox does: the label's changes asked for a layout once
         // more, which would wrap the lines again.
@@ -243,8 +244,8 @@ class InformationBox final : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override {
-        label_.setText(fitted(text_, label_.fontMetrics(),
-                              lineRoom(this, &label_, centring_.frameMargins())));
+        label_.setText(
+            fitted(text_, label_.fontMetrics(), lineRoom(this, &label_, centring_.frameMargins())));
         setFixedSize(layout()->totalMinimumSize());
         QDialog::showEvent(event);
         centring_.shown();

@@ -1,7 +1,7 @@
 // The window's menus: the window's own (コピー, 最短手順, 次の一手, 今の状況),
 // opened by a right click on its free area or on a label, and the count box's
-// editing menu with 最短手順, 次の一手 and 今の状況 at its end. On X11 the window manager owns the system menu, so
-// the entries it would carry are here.
+// editing menu with 最短手順, 次の一手 and 今の状況 at its end. On X11 the window manager owns the
+// system menu, so the entries it would carry are here.
 #pragma once
 
 #include <QObject>

@@ -82,7 +82,8 @@ QString spokenOrder(const Text& order) {
     if (order.empty()) return QStringLiteral("操作順序なし");
     if (order.size() <= OPERATIONS_SPOKEN_WHOLE)
         return joined({QStringLiteral("操作順序"), spokenDigits(order)});
-    return joined({QStringLiteral("操作順序"), QStringLiteral("最後の%1手").arg(OPERATIONS_SPOKEN_WHOLE),
+    return joined({QStringLiteral("操作順序"),
+                   QStringLiteral("最後の%1手").arg(OPERATIONS_SPOKEN_WHOLE),
                    spokenDigits(order.substr(order.size() - OPERATIONS_SPOKEN_WHOLE))});
 }
 
@@ -160,9 +161,9 @@ QString accessibleTextOf(std::string_view control, const QString& shown) {
     if (control == control::MOVE_COUNTER) {
         // " 6" or " 6   正解です": the count is a number, told with its unit.
         const qsizetype digits = text.indexOf(u' ');
-        return digits < 0 ? text + QStringLiteral("手")
-                          : joined({text.left(digits) + QStringLiteral("手"),
-                                    text.mid(digits).trimmed()});
+        return digits < 0
+                   ? text + QStringLiteral("手")
+                   : joined({text.left(digits) + QStringLiteral("手"), text.mid(digits).trimmed()});
     }
     QStringList digits;
     for (const QChar c : text)

@@ -145,6 +145,11 @@ class Game:
         if node.getRole() == pyatspi.ROLE_ENTRY or node.getRole() == pyatspi.ROLE_TEXT:
             text = node.queryText()
             return text.getText(0, text.characterCount)
+        # The labels that a screen reader reads digit by digit (the rows, the
+        # count, the operations, the answer; an empty one as なし) keep what
+        # they show as their description.
+        if node.getRole() == pyatspi.ROLE_LABEL and (node.description or node.name == "なし"):
+            return node.description
         return node.name or ""
 
     def click(self, x, y, button=1):

@@ -456,6 +456,31 @@ class Player:
               f"{m.begun - since:.1f} s): {m.text!r}")
         return m
 
+    def hears_opening(self, what, opening, since, lasting):
+        """A message that begins with `opening`, told after the time `since`,
+        was begun and played on for `lasting` seconds, long enough for the
+        opening to be heard, without being cut; the rest of it may be cut by
+        the player's next key. Prints the seconds from `since`."""
+        def begun():
+            for m in self.orca.heard():
+                if m.queued >= since and m.text.startswith(opening) and m.begun is not None:
+                    return m
+            return None
+        try:
+            m = wait_for(what, begun, timeout=HEARD_WHOLE)
+        except Failure:
+            raise Failure(f"{what} never begun: {opening!r}; heard "
+                          f"{self._heard_since(since)}") from None
+        wait_for(what, lambda: m.ended is not None or m.cut is not None
+                 or time.time() >= m.begun + lasting, timeout=HEARD_WHOLE)
+        m = next(h for h in self.orca.heard() if h.queued == m.queued)
+        if m.cut is not None and m.cut < m.begun + lasting:
+            raise Failure(f"{what}: {m.text!r} cut {m.cut - m.begun:.1f} s after it began")
+        print(f"    {what}: begun {m.begun - since:.1f} s after the launch, heard to "
+              f"{min(m.ended or m.begun + lasting, m.begun + lasting) - since:.1f} s: "
+              f"{m.text!r}")
+        return m
+
     def _heard_since(self, since):
         return [(m.text, "cut" if m.cut else "ended" if m.ended else "...")
                 for m in self.orca.heard() if m.queued >= since]
@@ -472,17 +497,18 @@ def check_the_rig(player):
 
 
 def hear_the_start(orca, game, launched):
-    """At start: the row to solve, heard whole, and the window itself, which has
-    the focus (no control has it yet), with what the keys do there; then the
-    rig proves itself on Ｆ１."""
-    mark = 0
+    """At start: the window itself has the focus (no control has it yet); its
+    name, then the row to solve, heard first thing in the window's
+    description, and what the keys do; then the rig proves itself on Ｆ１."""
     player = Player(orca, game)
     row = spoken_row(game.label("TEXT15"))
-    player.hears_told("the first problem", f"問題 {row}", mark)
-    player.hears_whole("the first problem", f"問題 {row}", launched)
-    player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
-        u.startswith("F1からF5で操作") and "F6" in u and "F7" in u and "Menu" in u
-        for u in spoken), mark)
+    spoken = player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
+        u.startswith(f"問題 {row} F1からF5で操作") for u in spoken), 0)
+    described = next(u for u in spoken if u.startswith(f"問題 {row} "))
+    check(all(key in described for key in ("F6", "F7", "Menu")),
+          f"the window's description names not F6, F7 and the Menu key: {described}")
+    # The row's ten words take about 4 s.
+    player.hears_opening("the row to solve", f"問題 {row}", launched, lasting=5.0)
     check_the_rig(player)
     return player
 
@@ -634,8 +660,8 @@ def play_by_ear(orca, binary):
             player.hears_focus("やり直し", mark)
 
         # 最短手順's box is read, as a box that informs, not as a warning;
-        # closed, it gives the focus back to やり直し, without the window's name
-        # and description again.
+        # closed, it gives the focus back to やり直し, without the window's
+        # description again (Orca speaks the name of any window activated).
         player.press("shift+F10")
         time.sleep(0.3)  # the menu opens
         mark = player.press("s")
@@ -649,8 +675,8 @@ def play_by_ear(orca, binary):
         check(not game._frame("最短手順"), "the box is still open")
         quiet(orca, closed, timeout=HEARD_WHOLE)
         after = orca.since(mark)
-        check("Torvelo." not in after and not any(u.startswith("F1からF5") for u in after),
-              f"the window's name and description spoken again after the box: {after}")
+        check(not any("F1からF5" in u for u in after),
+              f"the window's description spoken again after the box: {after}")
         heard = [m for m in orca.heard() if m.queued >= closed]
         ends = [m.ended or m.cut for m in heard if m.ended or m.cut]
         print(f"    speech after the box closed: {max(ends) - closed:.1f} s: "

@@ -122,8 +122,9 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     const QStringList entries = rightClickMenu(target);
     // The copy submenu first, the shortest way, the next operation and the
     // status below a separator.
-    const QStringList copy = {"コピー(&Y)",   "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
-                              "最短手順(&S)", "次の一手(&N)",   "今の状況(&J)"};
+    const QStringList copy = {
+        "コピー(&Y)",   "  テキスト(&T)", "  テキスト/グラフィック(&M)", "", "最短手順(&S)",
+        "次の一手(&N)", "今の状況(&J)"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else

@@ -97,7 +97,7 @@ void TestWindowScreenReader::sentenceAfterEachEvent_data() {
     QTest::newRow("F1") << "1"
                         << "F1 9 8 2 1 6 5 4 3 7";
     QTest::newRow("three moves: the last one's") << "135"
-                                                  << "F5 7 6 2 1 3 4 5 8 9";
+                                                 << "F5 7 6 2 1 3 4 5 8 9";
     QTest::newRow("F5 from the problem") << "5"
                                          << "F5 7 3 8 9 6 5 4 2 1";
     QTest::newRow("the solving move, with the count") << "343151"
@@ -284,8 +284,7 @@ void TestWindowScreenReader::longAnswerIsToldByItsLength() {
     w.turn();
     const QString answer = w.shown("TEXT5");
     QCOMPARE(answer.size(), 25);
-    QCOMPARE(told.sentences(),
-             QStringList{"解答 25手 最初の20手 " + spoken(answer.left(20))});
+    QCOMPARE(told.sentences(), QStringList{"解答 25手 最初の20手 " + spoken(answer.left(20))});
 }
 
 // The notification is no control: the window's widgets and its children for

@@ -6,9 +6,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -265,7 +265,8 @@ void TestWindowShortest::keysOpenTheMenu() {
                 first = action->text();
         }
     }
-    expected << "" << ENTRY << "次の一手(&N)" << "今の状況(&J)";
+    expected << "" << ENTRY << "次の一手(&N)"
+             << "今の状況(&J)";
     if (menus == 0) expected.clear();
     const Text count = w.form.text("EDIT1");
 
