@@ -311,13 +311,9 @@ void MAINFORM::display(Member& member) {
         member.label->setText(shown.replace(u'\r', u' '));
         // A screen reader's flat review reads a label by its name: the rows,
         // the count, the operations and the answer get one that it reads
-        // digit by digit, and that says an empty one is empty. The shown text
-        // stays readable as the description.
+        // digit by digit, and that says an empty one is empty.
         const QString spoken = accessibleTextOf(member.spec->name, member.label->text());
-        if (!spoken.isEmpty()) {
-            member.label->setAccessibleName(spoken);
-            member.label->setAccessibleDescription(member.label->text());
-        }
+        if (!spoken.isEmpty()) member.label->setAccessibleName(spoken);
     }
     if (member.button) member.button->setText(shown);
     if (member.edit) {

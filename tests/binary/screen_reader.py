@@ -637,12 +637,9 @@ def play_by_ear(orca, binary):
         wait_for("the one-step answer", lambda: re.fullmatch(r"[1-5]", game.label("TEXT5")))
         answer = game.label("TEXT5")
         player.hears_told("the one-step answer", f"解答 1手 {answer}", mark)
-        pressed = time.time()
         mark = player.press(f"F{answer}")
         wait_for("the solved row", lambda: "正解です" in game.label("TEXT17"))
-        sentence = f"F{answer} 1 2 3 4 5 6 7 8 9 正解です 1手"
-        player.hears_told("the solved row", sentence, mark)
-        player.hears_whole("the solved row", sentence, pressed)
+        player.hears_told("the solved row", f"F{answer} 1 2 3 4 5 6 7 8 9 正解です 1手", mark)
 
         # やり直し puts the problem back.
         mark = player.press("Tab", "Tab")

@@ -222,8 +222,7 @@ void TestWindowScreenReader::heldKeyIsToldOnce() {
 
 // Flat review reads the labels by their accessible names: the history rows,
 // the operation order and the answer digit by digit, the count with its unit,
-// an empty one as なし (not as white space); what they show stays their
-// description.
+// an empty one as なし (not as white space).
 void TestWindowScreenReader::labelsReadDigitByDigit() {
     Window w;
     QVERIFY(shownAndActive(w));
@@ -238,7 +237,6 @@ void TestWindowScreenReader::labelsReadDigitByDigit() {
     QCOMPARE(name("TEXT4"), QString("1 3 5"));
     QCOMPARE(name("TEXT5"), QString("3 4 3 1 5 1"));
     QCOMPARE(name("TEXT17"), QString("3手"));
-    QCOMPARE(w.widget("TEXT4")->accessibleDescription(), QString("135"));
     press(w, "r");
     QCOMPARE(name("TEXT4"), QString("なし"));
     QCOMPARE(name("TEXT5"), QString("なし"));
