@@ -114,12 +114,16 @@ bool Keys::pressOperation(QKeyEvent* key) {
 
 // The moves the repeats queued are still to be made when the key comes up:
 // the sentence is told once the game has made them and waits again, which is
-// when it next looks at the window's events.
+// when it next looks at the window's events. A screen reader echoes each of
+// the repeats, and on a busy machine its echoes lag behind the keys: each
+// would cut the sentence short, so it is told a moment after the last.
+constexpr int ECHOES_DONE_MS = 600;
+
 void Keys::endHold() {
     repeatsPaused_.stop();
     if (!holding_) return;
     holding_ = false;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(ECHOES_DONE_MS, this, [this] {
         if (!holding_ && targets_.releaseSpeech) targets_.releaseSpeech();
     });
 }

@@ -35,12 +35,12 @@ constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     // The heading TEXT1 had no row of its own; it fills the gap left of TEXT3
     // and above the ruler with the game's title, like the other black labels.
     {"TEXT1",   label,  44,  11, 330, 44, "Torvelo",            pGothic, 16, black,   white,  left,       true,  ""},
-    {"TEXT2",   ruler,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", heisei,  16, magenta, white,  centredTop, true,  "マスの番号（1〜9）"},
-    {"BUTTON1", button, 44, 110,  77, 22, "Ｆ１",               pGothic, 12, black,   white,  centred,    false, "1〜4番目のマスを逆順にする"},
-    {"BUTTON2", button, 44, 154,  77, 22, "Ｆ２",               pGothic, 12, black,   white,  centred,    false, "2〜5番目のマスを逆順にする"},
-    {"BUTTON3", button, 44, 198,  77, 22, "Ｆ３",               pGothic, 12, black,   white,  centred,    false, "5〜8番目のマスを逆順にする"},
-    {"BUTTON4", button, 44, 242,  77, 22, "Ｆ４",               pGothic, 12, black,   white,  centred,    false, "6〜9番目のマスを逆順にする"},
-    {"BUTTON5", button, 44, 286,  77, 22, "Ｆ５",               pGothic, 12, black,   white,  centred,    false, "列の両端をまたいで、8、9、1、2番目のマスを逆順にする"},
+    {"TEXT2",   ruler,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", heisei,  16, magenta, white,  centredTop, true,  "マスの番号 1から9"},
+    {"BUTTON1", button, 44, 110,  77, 22, "Ｆ１",               pGothic, 12, black,   white,  centred,    false, "1から4番目のマスを逆順にする"},
+    {"BUTTON2", button, 44, 154,  77, 22, "Ｆ２",               pGothic, 12, black,   white,  centred,    false, "2から5番目のマスを逆順にする"},
+    {"BUTTON3", button, 44, 198,  77, 22, "Ｆ３",               pGothic, 12, black,   white,  centred,    false, "5から8番目のマスを逆順にする"},
+    {"BUTTON4", button, 44, 242,  77, 22, "Ｆ４",               pGothic, 12, black,   white,  centred,    false, "6から9番目のマスを逆順にする"},
+    {"BUTTON5", button, 44, 286,  77, 22, "Ｆ５",               pGothic, 12, black,   white,  centred,    false, "列の両端をまたいで 8 9 1 2番目のマスを逆順にする"},
     {"BUTTON6", button, 44, 341,  77, 22, "問題作成",           pGothic, 10, black,   white,  centred,    false, "新しい問題を作る"},
     {"BUTTON7", button, 44, 429,  77, 22, "解答",               pGothic, 10, black,   white,  centred,    false, "問題を作ったときの並びをそろえる手順を表示する"},
     {"EDIT1",   edit,   132, 341, 44, 22, "",                   pGothic, 10, blue,    white,  editLeft,   false, "問題を作るときに崩す回数"},
