@@ -36,9 +36,11 @@ bool asksForStatus(const QKeyEvent* key) {
     return key->key() == Qt::Key_F7 && modifiersOf(key) == Qt::NoModifier;
 }
 
-// The repeats of a held key come every 40 ms or so; a pause this long means
-// the key is up, though its release was lost (the focus went elsewhere).
-constexpr int REPEATS_PAUSED_MS = 500;
+// The repeats of a held key come every 40 ms or so, but late when the machine
+// is busy (Qt waits for a screen reader's answer to each); a pause this long
+// means the key is up, though its release was lost (the focus went
+// elsewhere).
+constexpr int REPEATS_PAUSED_MS = 1000;
 
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);

@@ -399,7 +399,7 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     row("BUTTON6", "問題作成", "新しい問題を作る");
     row("BUTTON7", "解答", "問題を作ったときの並びをそろえる手順を表示する");
     row("EDIT1", "回数の入力欄", "問題を作るときに崩す回数"); // no text of its own to be named by
-    row("TEXT11", "なし", "4手前の並び"); // read as empty, not as white space
+    row("TEXT11", "なし", "4手前の並び");                     // read as empty, not as white space
     row("TEXT12", "なし", "3手前の並び");
     row("TEXT13", "なし", "2手前の並び");
     row("TEXT14", "なし", "1手前の並び");
