@@ -40,7 +40,12 @@ bool asksForStatus(const QKeyEvent* key) {
 // is busy (Qt waits for a screen reader's answer to each); a pause this long
 // means the key is up, though its release was lost (the focus went
 // elsewhere).
-constexpr int REPEATS_PAUSED_MS = 1000;
+constexpr int REPEATS_PAUSED_MS = 1500;
+
+// After a held key's release, the moment before its row is told. A screen
+// reader echoes each of the repeats, and on a busy machine its echoes lag
+// behind the keys: each would cut the row short.
+constexpr int ECHOES_DONE_MS = 800;
 
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
@@ -52,9 +57,8 @@ bool interrupts(const QKeyEvent* key) {
 
 Keys::Keys(KeyTargets targets, QObject* parent) : QObject(parent), targets_(std::move(targets)) {
     targets_.window->installEventFilter(this);
-    repeatsPaused_.setSingleShot(true);
-    repeatsPaused_.setInterval(REPEATS_PAUSED_MS);
-    connect(&repeatsPaused_, &QTimer::timeout, this, &Keys::endHold);
+    holdEnds_.setSingleShot(true);
+    connect(&holdEnds_, &QTimer::timeout, this, &Keys::endHold);
 }
 
 void Keys::watch(QWidget* control) {
@@ -98,10 +102,14 @@ bool Keys::pressOperation(QKeyEvent* key) {
     if (key->type() == QEvent::KeyPress) {
         // A held key's moves are told as one, when it is let go: each told
         // on its own would cut the one before, and the last is what counts.
-        if (key->isAutoRepeat()) {
+        // Qt marks a repeat by the release and press that come together; on
+        // a busy machine they come apart, and the repeat looks like a new
+        // press just after a release: one within the moment a hold takes to
+        // end holds on.
+        if (key->isAutoRepeat() || holding_) {
             if (!holding_ && targets_.holdSpeech) targets_.holdSpeech();
             holding_ = true;
-            repeatsPaused_.start();
+            holdEnds_.start(REPEATS_PAUSED_MS);
         }
         // A click queues the event just as the mouse's does; each press the
         // platform's key repeat sends is one more.
@@ -109,25 +117,16 @@ bool Keys::pressOperation(QKeyEvent* key) {
         button->setDown(true); // shown pressed while the key is held
     } else if (!key->isAutoRepeat()) {
         button->setDown(false);
-        endHold();
+        if (holding_) holdEnds_.start(ECHOES_DONE_MS);
     }
     return true;
 }
 
-// The moves the repeats queued are still to be made when the key comes up:
-// the sentence is told once the game has made them and waits again, which is
-// when it next looks at the window's events. A screen reader echoes each of
-// the repeats, and on a busy machine its echoes lag behind the keys: each
-// would cut the sentence short, so it is told a moment after the last.
-constexpr int ECHOES_DONE_MS = 600;
-
+// The moves the repeats queued are made by the time the sentence is told:
+// the window tells it once the game waits again.
 void Keys::endHold() {
-    repeatsPaused_.stop();
-    if (!holding_) return;
     holding_ = false;
-    QTimer::singleShot(ECHOES_DONE_MS, this, [this] {
-        if (!holding_ && targets_.releaseSpeech) targets_.releaseSpeech();
-    });
+    if (targets_.releaseSpeech) targets_.releaseSpeech();
 }
 
 bool Keys::eventFilter(QObject* watched, QEvent* event) {

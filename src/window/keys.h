@@ -65,7 +65,7 @@ class Keys final : public QObject {
     QPointer<QWidget> focusAfterBox_;
     QElapsedTimer boxClosed_;
     bool holding_ = false;
-    QTimer repeatsPaused_; // a held key whose release never came
+    QTimer holdEnds_; // after the release, or a pause in the repeats
 };
 
 } // namespace torvelo

@@ -599,8 +599,10 @@ def play_by_ear(orca, binary):
         time.sleep(SETTLE)
         count = moves()
         sentence = f"F1 {spoken_row(game.label('TEXT15'))}"
+        # Told at the first press and after the release; on a busy machine
+        # the repeats may pause long enough for the game to tell one more.
         rows = [u for u in orca.since(mark) if u.startswith("通知 F1 ")]
-        check(len(rows) <= 2, f"the held key's rows were told {len(rows)} times ({count - 5} "
+        check(len(rows) <= 3, f"the held key's rows were told {len(rows)} times ({count - 5} "
               f"moves): {rows}")
         # Orca echoes every repeat of the key, and on a busy machine its
         # echoes lag behind the keys and cut whatever comes before them; the

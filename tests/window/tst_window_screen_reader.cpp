@@ -211,8 +211,8 @@ void TestWindowScreenReader::heldKeyIsToldOnce() {
     for (int i = 0; i < 5; ++i)
         w.turn();
     QCOMPARE(w.shown("TEXT17"), QString(" 5"));
-    QTRY_COMPARE_WITH_TIMEOUT(told.spy.size(), 1, 3000);
-    QTest::qWait(700); // and nothing after it
+    QTRY_COMPARE_WITH_TIMEOUT(told.spy.size(), 1, 4000);
+    QTest::qWait(1600); // and nothing after it
     QCOMPARE(told.sentences(), QStringList{"F1 9 8 2 1 6 5 4 3 7"});
     // A key pressed afterwards is told at once again.
     QTest::keyClick(&w.form, Qt::Key_F3);
