@@ -436,14 +436,18 @@ class Player:
         """The sentence, told after the time `since`, reached the listener
         whole: speech-dispatcher began it and ended it, and nothing cut it.
         Prints the seconds from `since` to its end; returns the message."""
+        # Orca may say it again (a cut notification is spoken anew): the last
+        # time counts.
         def done():
-            for m in self.orca.heard():
-                if m.queued >= since and sentence in m.text:
-                    if m.cut is not None:
-                        raise Failure(f"{what}: {m.text!r} was cut {m.cut - since:.1f} s after "
-                                      f"the key, after {self._heard_since(since)}")
-                    if m.ended is not None:
-                        return m
+            told = [m for m in self.orca.heard() if m.queued >= since and sentence in m.text]
+            if not told or (told[-1].ended is None and told[-1].cut is None):
+                return None
+            if told[-1].cut is None:
+                return told[-1]
+            # Cut: heard whole only if Orca says it again within a moment.
+            if time.time() - told[-1].cut > SETTLE * 2:
+                raise Failure(f"{what}: {told[-1].text!r} was cut {told[-1].cut - since:.1f} s "
+                              f"after the key, after {self._heard_since(since)}")
             return None
         try:
             m = wait_for(what, done, timeout=HEARD_WHOLE)
