@@ -686,18 +686,16 @@ def play_by_ear(orca, binary):
             "最短" in u and "手でそろいます" in u for u in spoken), mark)
         check(not any(u.startswith("警告") for u in spoken),
               f"the box announced as a warning: {spoken}")
-        closed = time.time()
+        # (How long that speech lasts is for --listen to print: waiting for
+        # its end here would add a quarter of a minute to the test.)
         mark = player.press("Return")
         player.hears_focus("やり直し", mark)
         check(not game._frame("最短手順"), "the box is still open")
-        quiet(orca, closed, timeout=HEARD_WHOLE)
+        time.sleep(SETTLE)
         after = orca.since(mark)
         check(not any("F1からF5" in u for u in after),
               f"the window's description spoken again after the box: {after}")
-        heard = [m for m in orca.heard() if m.queued >= closed]
-        ends = [m.ended or m.cut for m in heard if m.ended or m.cut]
-        print(f"    speech after the box closed: {max(ends) - closed:.1f} s: "
-              f"{[m.text for m in heard]}" if ends else "    nothing heard after the box")
+        print(f"    said after the box closed: {after}")
         game.close_and_end()
     finally:
         if game.process.poll() is None:
