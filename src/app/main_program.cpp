@@ -27,7 +27,7 @@ std::unique_ptr<MAINFORM> openGameWindow() {
 
 void startGame(Game& game, MAINFORM& form) {
     game.startUp();
-    form.screenReader().tell(sentenceAtStart(game));
+    form.screenReader().tellAtStart(sentenceAtStart(game));
 }
 
 void playTurn(Game& game, MAINFORM& form) {

@@ -3,12 +3,16 @@
 #include "window/layout.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -53,31 +57,115 @@ QString fitted(const QString& text, const QFontMetrics& metrics, int room) {
 // A box over the game's window, where the player is looking, whatever the
 // window manager would choose: its frame centred on the game's frame, within
 // the screen; where the window could not be opened, over the place it opens
-// at. Each line of its text stays one line, unless the screen is too narrow
-// for it, and then breaks only where a line may break.
+// at.
+class Centring {
+  public:
+    explicit Centring(QWidget* box) : box_(box) {
+        framing_.setInterval(FRAMING_INTERVAL_MS);
+        QObject::connect(&framing_, &QTimer::timeout, [this] { lookForTheFrame(); });
+    }
+
+    void shown() { moveOver(); }
+
+    // Once the window manager has framed the box, where the frame is not the
+    // one guessed (a box has no resize handle where the game's window has
+    // one), the box goes where it was meant to. Managers declare the frame
+    // as they show the box or a moment later (fluxbox): it is looked for from
+    // the first paint on, every 50 ms for a second at most.
+    void painted() {
+        if (looks_ == 0 && !framing_.isActive()) framing_.start();
+    }
+
+    // The frame's margins: the box's own once the window manager has framed
+    // it, until then those of the game's window, which the same manager
+    // framed.
+    QMargins frameMargins() const {
+        const QMargins own =
+            box_->windowHandle() ? box_->windowHandle()->frameMargins() : QMargins();
+        if (!own.isNull() || !over()) return own;
+        const QRect frame = over()->frameGeometry(), client = over()->geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(),
+                frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+
+  private:
+    const QWidget* over() const {
+        return box_->parentWidget() ? box_->parentWidget()->window() : nullptr;
+    }
+
+    // Where the frame's outer corner goes.
+    QPoint corner() const {
+        const QRect target = over() ? over()->frameGeometry()
+                                    : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
+        QRect frame = box_->geometry().marginsAdded(frameMargins());
+        frame.moveCenter(target.center());
+        const QRect room = box_->screen()->availableGeometry();
+        frame.moveLeft(
+            std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
+        return frame.topLeft();
+    }
+
+    // Placed by its client area, which every window manager leaves where it
+    // is asked to be; the frame's corner would be read by some as the
+    // client's.
+    void moveOver() {
+        const QMargins margins = frameMargins();
+        box_->setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), box_->size()));
+    }
+
+    void lookForTheFrame() {
+        const bool framed = !box_->windowHandle()->frameMargins().isNull();
+        if (!framed && ++looks_ < FRAMING_LOOKS) return;
+        framing_.stop();
+        looks_ = FRAMING_LOOKS;
+        if (framed && box_->frameGeometry().topLeft() != corner()) moveOver();
+    }
+
+    static constexpr int FRAMING_INTERVAL_MS = 50;
+    static constexpr int FRAMING_LOOKS = 20;
+    QWidget* box_;
+    QTimer framing_; // looks for the frame the window manager gave the box
+    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
+};
+
+// Wide enough that the title is not cut off beside a title bar's buttons, even
+// in a large title-bar font.
+constexpr int MINIMUM_WIDTH = 320;
+
+void widen(QGridLayout* grid) {
+    grid->addItem(new QSpacerItem(MINIMUM_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The label's room for its lines: the screen less the rest of the box and its
+// frame.
+int lineRoom(const QWidget* box, const QLabel* label, const QMargins& frame) {
+    const int rest = box->layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
+    return box->screen()->availableGeometry().width() - rest - frame.left() - frame.right();
+}
+
+// A message box over the game's window. Each line of its text stays one line,
+// unless the screen is too narrow for it, and then breaks only where a line
+// may break.
 class CentredBox : public QMessageBox {
     Q_OBJECT
   public:
     CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
         : QMessageBox(icon, title, text, QMessageBox::Ok, parent), text_(text) {
         setTextFormat(Qt::PlainText);
-        framing_.setInterval(FRAMING_INTERVAL_MS);
-        connect(&framing_, &QTimer::timeout, this, &CentredBox::lookForTheFrame);
     }
 
   protected:
     void showEvent(QShowEvent* event) override {
-        // Wide enough that the title is not cut off beside a title bar's
-        // buttons, even in a large title-bar font.
         if (auto* grid = qobject_cast<QGridLayout*>(layout()); grid && !widened_) {
-            grid->addItem(
-                new QSpacerItem(MINIMUM_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                grid->rowCount(), 0, 1, grid->columnCount());
+            widen(grid);
             widened_ = true;
         }
         QMessageBox::showEvent(event); // wraps a long line wherever it likes
         keepLinesWhole();
-        moveOver();
+        centring_.shown();
         // Where no window manager gives a new window the focus, the box takes
         // it, so that keys reach it.
         activateWindow();
@@ -91,84 +179,92 @@ class CentredBox : public QMessageBox {
         return handled;
     }
 
-    // Once the window manager has framed the box, where the frame is not the
-    // one guessed (a box has no resize handle where the game's window has
-    // one), the box goes where it was meant to. Managers declare the frame
-    // as they show the box or a moment later (fluxbox): it is looked for from
-    // the first paint on, every 50 ms for a second at most.
     void paintEvent(QPaintEvent* event) override {
         QMessageBox::paintEvent(event);
-        if (looks_ == 0 && !framing_.isActive()) framing_.start();
+        centring_.painted();
     }
 
   private:
-    // The frame's margins: the box's own once the window manager has framed
-    // it, until then those of the game's window, which the same manager
-    // framed.
-    QMargins frameMargins() const {
-        const QMargins own = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (!own.isNull() || !over()) return own;
-        const QRect frame = over()->frameGeometry(), client = over()->geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(),
-                frame.right() - client.right(), frame.bottom() - client.bottom()};
-    }
-
-    const QWidget* over() const { return parentWidget() ? parentWidget()->window() : nullptr; }
-
-    // Where the frame's outer corner goes.
-    QPoint corner() const {
-        const QRect target = over() ? over()->frameGeometry()
-                                    : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
-        QRect frame = geometry().marginsAdded(frameMargins());
-        frame.moveCenter(target.center());
-        const QRect room = screen()->availableGeometry();
-        frame.moveLeft(
-            std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
-        frame.moveTop(
-            std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
-        return frame.topLeft();
-    }
-
-    // Placed by its client area, which every window manager leaves where it
-    // is asked to be; the frame's corner would be read by some as the
-    // client's.
-    void moveOver() {
-        const QMargins margins = frameMargins();
-        setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), size()));
-    }
-
-    void lookForTheFrame() {
-        const bool framed = !windowHandle()->frameMargins().isNull();
-        if (!framed && ++looks_ < FRAMING_LOOKS) return;
-        framing_.stop();
-        looks_ = FRAMING_LOOKS;
-        if (framed && frameGeometry().topLeft() != corner()) moveOver();
-    }
-
     void keepLinesWhole() {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label) return;
         label->setWordWrap(false);
         label->setText(text_);
-        // The label's room: the screen less the rest of the box and its frame.
-        const int rest = layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
-        const QMargins margins = frameMargins();
-        const int room =
-            screen()->availableGeometry().width() - rest - margins.left() - margins.right();
-        label->setText(fitted(text_, label->fontMetrics(), room));
+        label->setText(
+            fitted(text_, label->fontMetrics(), lineRoom(this, label, centring_.frameMargins())));
         setFixedSize(layout()->totalMinimumSize());
         // As QMessageBox does: the label's changes asked for a layout once
         // more, which would wrap the lines again.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
 
-    static constexpr int MINIMUM_WIDTH = 320;
-    static constexpr int FRAMING_INTERVAL_MS = 50;
-    static constexpr int FRAMING_LOOKS = 20;
     QString text_;
     bool widened_ = false;
-    QTimer framing_; // looks for the frame the window manager gave the box
-    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
+    Centring centring_{this};
+};
+
+// A box that only informs: the game's own dialog, laid out as a message box
+// with the information icon, but which a screen reader announces as the
+// dialog it is, not as an alert (Qt gives every QMessageBox the alert role,
+// and Orca says 警告 for it).
+class InformationBox final : public QDialog {
+  public:
+    InformationBox(const QString& title, const QString& text, QWidget* parent)
+        : QDialog(parent), text_(text) {
+        setWindowTitle(title);
+        // The message box's own icon, at its size.
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon_.setPixmap(style()
+                            ->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
+                            .pixmap(QSize(side, side), devicePixelRatio()));
+        icon_.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        label_.setTextFormat(Qt::PlainText);
+        label_.setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        label_.setTextInteractionFlags(Qt::TextInteractionFlags(
+            style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
+        label_.setWordWrap(false);
+        label_.setText(text);
+        buttons_.setStandardButtons(QDialogButtonBox::Ok);
+        buttons_.setCenterButtons(
+            style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+        connect(&buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        // As a message box's: the icon, a narrow gap, the text; the button
+        // below both.
+        auto* grid = new QGridLayout(this);
+        grid->addWidget(&icon_, 0, 0, 2, 1, Qt::AlignTop);
+        grid->addItem(new QSpacerItem(ICON_GAP, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, 2,
+                      1);
+        grid->addWidget(&label_, 0, 2, 1, 1);
+        grid->addWidget(&buttons_, 2, 0, 1, 3);
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        widen(grid);
+        QPushButton* ok = buttons_.button(QDialogButtonBox::Ok);
+        ok->setDefault(true);
+        ok->setFocus();
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        label_.setText(
+            fitted(text_, label_.fontMetrics(), lineRoom(this, &label_, centring_.frameMargins())));
+        setFixedSize(layout()->totalMinimumSize());
+        QDialog::showEvent(event);
+        centring_.shown();
+        activateWindow();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QDialog::paintEvent(event);
+        centring_.painted();
+    }
+
+  private:
+    static constexpr int ICON_GAP = 7;
+    QString text_;
+    QLabel icon_{this};
+    QLabel label_{this};
+    QDialogButtonBox buttons_{this};
+    Centring centring_{this};
 };
 
 // "任意のキーを押してください" means any key: whichever widget of the box has
@@ -239,7 +335,7 @@ void showWindowNotOpenedBox(WindowNotOpened::Reason reason) {
 }
 
 void showShortestWayBox(QWidget* parent, const QString& text) {
-    CentredBox box(QMessageBox::Information, QStringLiteral("最短手順"), text, parent);
+    InformationBox box(QStringLiteral("最短手順"), text, parent);
     box.exec();
 }
 

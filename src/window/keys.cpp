@@ -41,6 +41,24 @@ bool redoes(const QKeyEvent* key) {
            (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
 }
 
+// F7, beside F6, tells the row, the count and the operations again: a player
+// who listens cannot glance back at them. Like F6 it has no meaning for the
+// desktop or for Qt.
+bool asksForStatus(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F7 && modifiersOf(key) == Qt::NoModifier;
+}
+
+// The repeats of a held key come every 40 ms or so, but late when the machine
+// is busy (Qt waits for a screen reader's answer to each); a pause this long
+// means the key is up, though its release was lost (the focus went
+// elsewhere).
+constexpr int REPEATS_PAUSED_MS = 1500;
+
+// After a held key's release, the moment before its row is told. A screen
+// reader echoes each of the repeats, and on a busy machine its echoes lag
+// behind the keys: each would cut the row short.
+constexpr int ECHOES_DONE_MS = 800;
+
 bool interrupts(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = modifiersOf(key);
     return key->key() == Qt::Key_C && (modifiers & Qt::ControlModifier) &&
@@ -51,6 +69,8 @@ bool interrupts(const QKeyEvent* key) {
 
 Keys::Keys(KeyTargets targets, QObject* parent) : QObject(parent), targets_(std::move(targets)) {
     targets_.window->installEventFilter(this);
+    holdEnds_.setSingleShot(true);
+    connect(&holdEnds_, &QTimer::timeout, this, &Keys::endHold);
 }
 
 void Keys::watch(QWidget* control) {
@@ -62,6 +82,10 @@ bool Keys::act(QWidget* to, QKeyEvent* key) {
     if (asksForHint(key)) {
         // Once a press, however long the key is held.
         if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.giveHint();
+        return true;
+    }
+    if (asksForStatus(key)) {
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat()) targets_.tellStatus();
         return true;
     }
     // A key that the focused control passes on reaches the window too; only
@@ -97,14 +121,33 @@ bool Keys::pressOperation(QKeyEvent* key) {
     if (modifiersOf(key) != Qt::NoModifier || code < Qt::Key_F1 || code > Qt::Key_F5) return false;
     QPushButton* button = targets_.operationButtons[static_cast<std::size_t>(code - Qt::Key_F1)];
     if (key->type() == QEvent::KeyPress) {
+        // A held key's moves are told as one, when it is let go: each told
+        // on its own would cut the one before, and the last is what counts.
+        // Qt marks a repeat by the release and press that come together; on
+        // a busy machine they come apart, and the repeat looks like a new
+        // press just after a release: one within the moment a hold takes to
+        // end holds on.
+        if (key->isAutoRepeat() || holding_) {
+            if (!holding_ && targets_.holdSpeech) targets_.holdSpeech();
+            holding_ = true;
+            holdEnds_.start(REPEATS_PAUSED_MS);
+        }
         // A click queues the event just as the mouse's does; each press the
         // platform's key repeat sends is one more.
         button->click();
         button->setDown(true); // shown pressed while the key is held
     } else if (!key->isAutoRepeat()) {
         button->setDown(false);
+        if (holding_) holdEnds_.start(ECHOES_DONE_MS);
     }
     return true;
+}
+
+// The moves the repeats queued are made by the time the sentence is told:
+// the window tells it once the game waits again.
+void Keys::endHold() {
+    holding_ = false;
+    if (targets_.releaseSpeech) targets_.releaseSpeech();
 }
 
 bool Keys::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,13 @@
 // What a key does, wherever the focus is, and where the focus goes. A key on
 // its way to any control of the window passes through Keys::act first: the one
-// place to read what F1 to F5, F6, the Menu key, Shift+F10, Ctrl+C, Ctrl+Z,
-// Ctrl+Shift+Z and Ctrl+Y do.
+// place to read what F1 to F5, F6, F7, the Menu key, Shift+F10, Ctrl+C,
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y do.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -32,6 +33,12 @@ struct KeyTargets {
     QWidget* countBox = nullptr;
     std::function<void()> undo;
     std::function<void()> redo;
+    // F7: the row, the count and the operations, told again.
+    std::function<void()> tellStatus;
+    // An operation's key held down: what its repeats do is told once, when it
+    // is let go.
+    std::function<void()> holdSpeech;
+    std::function<void()> releaseSpeech;
 };
 
 class Keys final : public QObject {
@@ -57,12 +64,15 @@ class Keys final : public QObject {
     // control never sees it.
     bool act(QWidget* to, QKeyEvent* key);
     bool pressOperation(QKeyEvent* key);
+    void endHold();
     void focusWindowOnActivation();
 
     KeyTargets targets_;
     QElapsedTimer controlPressed_; // the last mouse press on a control
     QPointer<QWidget> focusAfterBox_;
     QElapsedTimer boxClosed_;
+    bool holding_ = false;
+    QTimer holdEnds_; // after the release, or a pause in the repeats
 };
 
 } // namespace torvelo

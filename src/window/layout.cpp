@@ -35,12 +35,12 @@ constexpr std::array<ControlSpec, CONTROL_COUNT> TABLE{{
     // The heading TEXT1 had no row of its own; it fills the gap left of TEXT3
     // and above the ruler with the game's title, like the other black labels.
     {"TEXT1",   LABEL,  44,  11, 330, 44, "Torvelo",            P_GOTHIC, 16, BLACK,   WHITE,  LEFT,        true,  ""},
-    {"TEXT2",   RULER,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", HEISEI,   16, MAGENTA, WHITE,  CENTRED_TOP, true,  "マスの番号（1〜9）"},
-    {"BUTTON1", BUTTON, 44, 110,  77, 22, "Ｆ１",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "1〜4番目のマスを逆順にする"},
-    {"BUTTON2", BUTTON, 44, 154,  77, 22, "Ｆ２",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "2〜5番目のマスを逆順にする"},
-    {"BUTTON3", BUTTON, 44, 198,  77, 22, "Ｆ３",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "5〜8番目のマスを逆順にする"},
-    {"BUTTON4", BUTTON, 44, 242,  77, 22, "Ｆ４",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "6〜9番目のマスを逆順にする"},
-    {"BUTTON5", BUTTON, 44, 286,  77, 22, "Ｆ５",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "列の両端をまたいで、8、9、1、2番目のマスを逆順にする"},
+    {"TEXT2",   RULER,  143, 66, 220, 33, "１ 2 3 4 5 6 7 8 9", HEISEI,   16, MAGENTA, WHITE,  CENTRED_TOP, true,  "マスの番号 1から9"},
+    {"BUTTON1", BUTTON, 44, 110,  77, 22, "Ｆ１",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "1から4番目のマスを逆順にする"},
+    {"BUTTON2", BUTTON, 44, 154,  77, 22, "Ｆ２",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "2から5番目のマスを逆順にする"},
+    {"BUTTON3", BUTTON, 44, 198,  77, 22, "Ｆ３",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "5から8番目のマスを逆順にする"},
+    {"BUTTON4", BUTTON, 44, 242,  77, 22, "Ｆ４",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "6から9番目のマスを逆順にする"},
+    {"BUTTON5", BUTTON, 44, 286,  77, 22, "Ｆ５",               P_GOTHIC, 12, BLACK,   WHITE,  CENTRED,     false, "列の両端をまたいで 8 9 1 2番目のマスを逆順にする"},
     {"BUTTON6", BUTTON, 44, 341,  77, 22, "問題作成",           P_GOTHIC, 10, BLACK,   WHITE,  CENTRED,     false, "新しい問題を作る"},
     {"BUTTON7", BUTTON, 44, 429,  77, 22, "解答",               P_GOTHIC, 10, BLACK,   WHITE,  CENTRED,     false, "問題を作ったときの並びをそろえる手順を表示する"},
     {"EDIT1",   EDIT,   132, 341, 44, 22, "",                   P_GOTHIC, 10, BLUE,    WHITE,  EDIT_LEFT,   false, "問題を作るときに崩す回数"},

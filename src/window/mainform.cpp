@@ -136,13 +136,16 @@ MAINFORM::MAINFORM()
     keys.countBox = find(control::COUNT_BOX)->widget;
     keys.undo = [this] { askUndo(); };
     keys.redo = [this] { askRedo(); };
+    keys.tellStatus = [this] { tellStatus(); };
+    keys.holdSpeech = [this] { screenReader_->holdBack(); };
+    keys.releaseSpeech = [this] { letSpeechGo(); };
     keys_ = new Keys(std::move(keys), this);
     for (const Member& member : members_)
         if (!member.label) keys_->watch(member.widget);
     screenReader_ = new ScreenReader(this, find(control::COUNT_BOX)->widget);
     menus_ = new Menus({this, find(control::COUNT_BOX)->edit, &surface_, &textLayer_, hint_,
                         [this](QWidget* hadFocus) { keys_->focusAfterBox(hadFocus); },
-                        [this] { askUndo(); }, [this] { askRedo(); }},
+                        [this] { tellStatus(); }, [this] { askUndo(); }, [this] { askRedo(); }},
                        this);
     // Set once the controls are made, which changes none of their fonts (each
     // names its own face and size). The edit box lays its text out as it is
@@ -152,6 +155,19 @@ MAINFORM::MAINFORM()
 }
 
 MAINFORM::~MAINFORM() = default;
+
+void MAINFORM::tellStatus() {
+    if (game_) screenReader_->tell(statusSentence(*game_));
+}
+
+// The held key's moves are all made once the queue is empty; until then the
+// game is busy with them and looks at no event of the window's.
+void MAINFORM::letSpeechGo() {
+    if (EVENT_QUEUE.empty())
+        screenReader_->letGo();
+    else
+        QTimer::singleShot(0, this, [this] { letSpeechGo(); });
+}
 
 void MAINFORM::connectGame(Game& game) {
     game_ = &game;
@@ -290,7 +306,14 @@ void MAINFORM::display(Member& member) {
     // row's last blank that shows nothing; but a screen reader would speak it,
     // so a label is handed the blank it looks like. Read back, the control
     // still gives the carriage return.
-    if (member.label) member.label->setText(shown.replace(u'\r', u' '));
+    if (member.label) {
+        member.label->setText(shown.replace(u'\r', u' '));
+        // A screen reader's flat review reads a label by its name: the rows,
+        // the count, the operations and the answer get one that it reads
+        // digit by digit, and that says an empty one is empty.
+        const QString spoken = accessibleTextOf(member.spec->name, member.label->text());
+        if (!spoken.isEmpty()) member.label->setAccessibleName(spoken);
+    }
     if (member.button) member.button->setText(shown);
     if (member.edit) {
         // The program's own setting raises the change event like typing does,

@@ -119,6 +119,10 @@ class MAINFORM final : public QWidget, public Controls {
     void undoAsked();
     void redoAsked();
     void endIfAsked() const;
+    // F7 and its menu entry: the row, the count and the operations, told again.
+    void tellStatus();
+    // The end of a held key: its moves told as one, once they are all made.
+    void letSpeechGo();
     Game& game();
 
     std::array<Member, CONTROL_COUNT> members_;

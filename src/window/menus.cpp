@@ -69,6 +69,8 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by, Sho
     const bool problem = game_ && game_->hasProblem();
     QAction* shortest = menu.addAction(QStringLiteral("最短手順(&S)"));
     QAction* hint = menu.addAction(QStringLiteral("次の一手(&N)"));
+    // Told whenever asked: while a problem is being made it says so.
+    QAction* status = menu.addAction(QStringLiteral("今の状況(&J)"));
     shortest->setEnabled(problem);
     hint->setEnabled(problem);
     // A tab puts the key in the menu's column of keys without making it a
@@ -83,7 +85,7 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by, Sho
     // The entry that was triggered, by the mouse, a key or a screen reader's
     // action, which QMenu::exec would not report.
     const QAction* chosen = nullptr;
-    for (const QAction* entry : {shortest, hint, undo, redo})
+    for (const QAction* entry : {shortest, hint, status, undo, redo})
         connect(entry, &QAction::triggered, this, [&chosen, entry] { chosen = entry; });
     if (by == OpenedBy::Keyboard) {
         // As menus opened from the keyboard are on this desktop: the first
@@ -104,6 +106,7 @@ void Menus::addGameEntriesAndRun(QMenu& menu, const QPoint& at, OpenedBy by, Sho
         if (sources_.boxClosed) sources_.boxClosed(hadFocus);
     }
     if (chosen == hint) sources_.hint->give();
+    if (chosen == status && sources_.tellStatus) sources_.tellStatus();
     if (chosen == undo && sources_.undo) sources_.undo();
     if (chosen == redo && sources_.redo) sources_.redo();
 }

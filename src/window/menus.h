@@ -1,7 +1,8 @@
-// The window's menus: the window's own (コピー, 最短手順, 次の一手, 一手戻す,
-// 一手進める), opened by a right click on its free area or on a label, and the
-// count box's editing menu with the same four game entries at its end. On X11 the window manager
-// owns the system menu, so the entries it would carry are here.
+// The window's menus: the window's own (コピー, 最短手順, 次の一手, 今の状況,
+// 一手戻す, 一手進める), opened by a right click on its free area or on a
+// label, and the count box's editing menu with the same five game entries at
+// its end. On X11 the window manager owns the system menu, so the entries it
+// would carry are here.
 #pragma once
 
 #include <QObject>
@@ -29,6 +30,8 @@ struct MenuSources {
     Hint* hint = nullptr;                   // 次の一手
     // The 最短手順 box has closed; the widget that had the focus before.
     std::function<void(QWidget* hadFocus)> boxClosed;
+    // 今の状況: the row, the count and the operations, told again (F7).
+    std::function<void()> tellStatus;
     // 一手戻す and 一手進める: queue the request, as Ctrl+Z and Ctrl+Y do.
     std::function<void()> undo;
     std::function<void()> redo;
@@ -55,7 +58,7 @@ class Menus final : public QObject {
     enum class OpenedBy { Mouse, Keyboard };
     void openWindowMenu(const QPoint& at, OpenedBy by);
     void openEditMenu(const QPoint& at, OpenedBy by);
-    // Adds 最短手順, 次の一手, 一手戻す and 一手進める to a menu and runs the
+    // Adds 最短手順, 次の一手, 今の状況, 一手戻す and 一手進める to a menu and runs the
     // menu; what was chosen happens once the menu has closed. The window's
     // menu shows the keys of undo and redo; in the count box they are the
     // box's own.

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string_view>
 
 class QWidget;
 
@@ -18,20 +19,39 @@ namespace torvelo {
 // own; the docs call it by this name too.
 inline constexpr const char* COUNT_BOX_NAME = "回数の入力欄";
 
-// The row as nine digits read one by one: "2、1、7、8、9、6、5、3、4".
+// What the keys do, as the window itself describes them to a screen reader.
+inline constexpr const char* WINDOW_KEYS =
+    "F1からF5で操作 F6で次の一手 F7で今の状況 Menuキーでメニュー";
+
+// Every sentence is written for the ear of a player whose screen reader speaks
+// punctuation (Orca's default level makes 、 「テン」 and 。 「マル」): words and
+// digits are parted by blanks only, digits are told one by one, key names are
+// half-width (F3), and what changes comes first.
+
+// The row as nine digits read one by one: "2 1 7 8 9 6 5 3 4".
 QString spokenRow(const Board& board);
 
-// What the player is told once the engine has handled an event: the row and
-// the move count after an operation, the new row after 問題作成, the restored
-// row after やり直し, the answer's operations after 解答; and 正解です wherever
-// the solved check has just said so. After an undo or a redo, what was taken
-// back or made again and the row ("戻した F3 1 2 3 4 8 7 6 5 9"), or that there
-// was nothing to. Empty where nothing shown changed (an edit of the count).
+// What the player is told once the engine has handled an event: the operation
+// and the new row after a move ("F3 1 2 3 4 8 7 6 5 9"), with 正解です and the
+// move count after the move that solves; the new row after 問題作成, the
+// restored row after やり直し, the answer's operations after 解答; after an
+// undo or a redo, what was taken back or made again and the row ("戻した F3 1 2
+// 3 4 8 7 6 5 9"), or that there was nothing to. Empty where nothing shown
+// changed (an edit of the count).
 QString sentenceAfter(const Game& game, Event handled);
 
-// What the player is told once the first problem shows: the game and the row
-// to solve.
+// What the player is told once the first problem shows: the row to solve.
 QString sentenceAtStart(const Game& game);
+
+// What F7 tells, whenever asked: the row, whether it is in order, the move
+// count and the operations pressed (the last 20 of a longer list).
+QString statusSentence(const Game& game);
+
+// What a screen reader reads for a label the game writes, in flat review:
+// the history rows, the move count, the operation order and the answer, with
+// their digits one by one and an empty one said as empty. Empty for the labels
+// whose shown text is read well as it is.
+QString accessibleTextOf(std::string_view control, const QString& shown);
 
 // The one channel to a screen reader. It is itself the notification that a
 // screen reader is shown: an object of the window's that is no widget, so that
@@ -48,6 +68,15 @@ class ScreenReader final : public QObject {
     // Tells the screen reader the sentence, once; an empty sentence is not told.
     void tell(const QString& sentence);
 
+    // The row to solve, heard right after the window's name as the window is
+    // activated at start.
+    void tellAtStart(const QString& sentence);
+
+    // While a key is held, the moves its repeats make are told as one: the
+    // last sentence is kept back, and told once the hold ends.
+    void holdBack();
+    void letGo();
+
     // The last sentence told: what the notification says now.
     const QString& lastTold() const { return sentence_; }
     QWidget* window() const { return window_; }
@@ -56,8 +85,13 @@ class ScreenReader final : public QObject {
     void told(const QString& sentence);
 
   private:
+    void describe(QWidget* focused);
+
     QWidget* window_;
     QString sentence_;
+    QString start_; // the row to solve, until a control takes the focus
+    bool holding_ = false;
+    QString heldBack_;
 };
 
 } // namespace torvelo

@@ -35,11 +35,11 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
 
 NextOperation nextOperation(const Board& board) {
     const Text way = shortestWay(board).operations;
-    if (way.empty()) return {0, IN_ORDER};
+    // Heard, not read: no punctuation that a screen reader would speak, and
+    // the key's name half-width, as a speech synthesiser reads it.
+    if (way.empty()) return {0, QStringLiteral("今の並びはすでにそろっています")};
     const int number = way.front() - '0';
-    // The operation as its button's caption says it, Ｆ１ to Ｆ５.
-    const QChar digit(u'\uFF10' + number);
-    return {number, QStringLiteral("次はＦ%1。最短であと%2手。").arg(digit).arg(way.size())};
+    return {number, QStringLiteral("次は F%1 最短であと%2手").arg(number).arg(way.size())};
 }
 
 } // namespace torvelo

@@ -20,9 +20,9 @@ QString shortestWayText(const Board& board, const Board& start, std::size_t answ
 // the first of those shortestWayText lists.
 struct NextOperation {
     int number = 0; // 1 to 5; 0 for the ordered row
-    // One short sentence of it, to be said after every key:
-    // 「次はＦ３。最短であと5手。」, or, for the ordered row, that it is in
-    // order already.
+    // One short sentence of it, to be heard after the key:
+    // 「次は F3 最短であと5手」, or, for the ordered row, that it is in order
+    // already.
     QString sentence;
 };
 NextOperation nextOperation(const Board& board);

@@ -145,6 +145,8 @@ class Game:
         if node.getRole() == pyatspi.ROLE_ENTRY or node.getRole() == pyatspi.ROLE_TEXT:
             text = node.queryText()
             return text.getText(0, text.characterCount)
+        if name in SPOKEN_LABELS:
+            return shown_text(name, node.name or "")
         return node.name or ""
 
     def click(self, x, y, button=1):
@@ -311,6 +313,26 @@ def frame_rect(window):
 def frame_origin(window):
     """Where the frame's outer top-left corner stands."""
     return frame_rect(window)[:2]
+
+
+# The labels whose accessible name a screen reader reads digit by digit: the
+# history rows, the move count, the operation order and the answer; an empty
+# one is named なし.
+SPOKEN_LABELS = ("TEXT11", "TEXT12", "TEXT13", "TEXT14", "TEXT15", "TEXT17", "TEXT4", "TEXT5")
+
+
+def shown_text(name, spoken):
+    """What the label shows, from its accessible name: "1 3 5" for an order
+    of 135, "6手 正解です" for a count of " 6   正解です"; blanks where it shows
+    only blanks (a row not yet filled, no answer) are given as empty."""
+    if spoken == "なし":
+        return ""
+    if name == "TEXT17":
+        count, _, rest = spoken.partition(" ")
+        return f" {count.rstrip('手')}" + (f"   {rest}" if rest else "")
+    if name in ("TEXT4", "TEXT5"):
+        return spoken.replace(" ", "")
+    return spoken
 
 
 def row_digits(text):

@@ -121,21 +121,28 @@ void TestWindowDiagram::copyMenuWhereTheWindowIs() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QWidget* target = where.isEmpty() ? &w.form : w.widget(qPrintable(where));
     const QStringList entries = rightClickMenu(target);
-    // The copy submenu first, the shortest way, the next operation, undo and
-    // redo below a separator.
-    const QStringList copy = {
-        "コピー(&Y)",   "  テキスト(&T)", "  テキスト/グラフィック(&M)", "",
-        "最短手順(&S)", "次の一手(&N)",   "一手戻す(&B)\tCtrl+Z",        "一手進める(&F)\tCtrl+Y"};
+    // The copy submenu first, the shortest way, the next operation, the status,
+    // undo and redo below a separator.
+    const QStringList copy = {"コピー(&Y)",
+                              "  テキスト(&T)",
+                              "  テキスト/グラフィック(&M)",
+                              "",
+                              "最短手順(&S)",
+                              "次の一手(&N)",
+                              "今の状況(&J)",
+                              "一手戻す(&B)\tCtrl+Z",
+                              "一手進める(&F)\tCtrl+Y"};
     if (copyMenu)
         QCOMPARE(entries, copy);
     else
         QVERIFY2(!entries.contains(copy[0]), qPrintable(entries.join('|')));
-    // The edit box's own menu, with the shortest way, the next operation, undo
-    // and redo at its end; Ctrl+Z and Ctrl+Y are the box's own there.
+    // The edit box's own menu, with the shortest way, the next operation, the
+    // status, undo and redo at its end; Ctrl+Z and Ctrl+Y are the box's own there.
     if (where == "EDIT1") {
-        QVERIFY(entries.size() > 5);
-        QCOMPARE(entries.mid(entries.size() - 5), QStringList({"", "最短手順(&S)", "次の一手(&N)",
-                                                               "一手戻す(&B)", "一手進める(&F)"}));
+        QVERIFY(entries.size() > 6);
+        QCOMPARE(entries.mid(entries.size() - 6),
+                 QStringList({"", "最短手順(&S)", "次の一手(&N)", "今の状況(&J)", "一手戻す(&B)",
+                              "一手進める(&F)"}));
     }
     QCOMPARE(pendingEvents(w.form), std::size_t(0));
 }

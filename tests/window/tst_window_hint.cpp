@@ -83,19 +83,19 @@ void TestWindowHint::lightsTheNextOperation_data() {
     QTest::addColumn<QString>("sentence");
     QTest::newRow("one away") << "1 2 3 4 8 7 6 5 9"
                               << "3"
-                              << "次はＦ３。最短であと1手。";
+                              << "次は F3 最短であと1手";
     QTest::newRow("eight away") << "7 6 3 2 8 9 1 4 5"
                                 << "51432121"
-                                << "次はＦ５。最短であと8手。";
+                                << "次は F5 最短であと8手";
     QTest::newRow("the worked example") << "3 2 1 5 7 6 4 9 8"
                                         << "432124"
-                                        << "次はＦ４。最短であと6手。";
+                                        << "次は F4 最短であと6手";
     QTest::newRow("sixteen away, the farthest") << "1 3 8 2 4 5 7 9 6"
                                                 << "1432132134325435"
-                                                << "次はＦ１。最短であと16手。";
+                                                << "次は F1 最短であと16手";
     QTest::newRow("in order") << "1 2 3 4 5 6 7 8 9"
                               << ""
-                              << "今の並びは、すでにそろっています。";
+                              << "今の並びはすでにそろっています";
 }
 
 void TestWindowHint::lightsTheNextOperation() {
@@ -194,7 +194,7 @@ void TestWindowHint::theMenusOfferIt() {
     const QStringList entries = rightClickMenu(w.widget(qPrintable(where)), ENTRY);
     QCOMPARE(entries.mid(entries.indexOf("最短手順(&S)"), 2), QStringList({"最短手順(&S)", ENTRY}));
     QCOMPARE(litButtons(w), QString("5"));
-    QCOMPARE(w.form.screenReader().lastTold(), QString("次はＦ５。最短であと8手。"));
+    QCOMPARE(w.form.screenReader().lastTold(), QString("次は F5 最短であと8手"));
     QCOMPARE(everything(w), before);
 }
 

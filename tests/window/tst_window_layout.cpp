@@ -391,27 +391,27 @@ void TestWindowLayout::screenReadersReadNamesAndPurposes_data() {
     // Every control, each described in its own words: a description copied
     // from its neighbour would tell a blind player the wrong cells.
     row("TEXT1", "Torvelo", "");
-    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "マスの番号（1〜9）");
-    row("BUTTON1", "Ｆ１", "1〜4番目のマスを逆順にする");
-    row("BUTTON2", "Ｆ２", "2〜5番目のマスを逆順にする");
-    row("BUTTON3", "Ｆ３", "5〜8番目のマスを逆順にする");
-    row("BUTTON4", "Ｆ４", "6〜9番目のマスを逆順にする");
-    row("BUTTON5", "Ｆ５", "列の両端をまたいで、8、9、1、2番目のマスを逆順にする");
+    row("TEXT2", "１ 2 3 4 5 6 7 8 9", "マスの番号 1から9");
+    row("BUTTON1", "Ｆ１", "1から4番目のマスを逆順にする");
+    row("BUTTON2", "Ｆ２", "2から5番目のマスを逆順にする");
+    row("BUTTON3", "Ｆ３", "5から8番目のマスを逆順にする");
+    row("BUTTON4", "Ｆ４", "6から9番目のマスを逆順にする");
+    row("BUTTON5", "Ｆ５", "列の両端をまたいで 8 9 1 2番目のマスを逆順にする");
     row("BUTTON6", "問題作成", "新しい問題を作る");
     row("BUTTON7", "解答", "問題を作ったときの並びをそろえる手順を表示する");
     row("EDIT1", "回数の入力欄", "問題を作るときに崩す回数"); // no text of its own to be named by
-    row("TEXT11", "", "4手前の並び");
-    row("TEXT12", " ", "3手前の並び");
-    row("TEXT13", " ", "2手前の並び");
-    row("TEXT14", " ", "1手前の並び");
-    row("TEXT15", " ", "今の並び");
+    row("TEXT11", "なし", "4手前の並び");                     // read as empty, not as white space
+    row("TEXT12", "なし", "3手前の並び");
+    row("TEXT13", "なし", "2手前の並び");
+    row("TEXT14", "なし", "1手前の並び");
+    row("TEXT15", "なし", "今の並び");
     row("TEXT16", "変換回数", "");
-    row("TEXT17", "", "これまでの手数");
+    row("TEXT17", "なし", "これまでの手数");
     row("BUTTON8", "やり直し", "問題を作ったときの並びからやり直す");
     row("TEXT18", " 操作順序", "");
     row("TEXT3", nullptr, "連絡先"); // the contact address is the build's
-    row("TEXT4", "", "これまでに使った操作の番号");
-    row("TEXT5", " ", "問題を作ったときの並びをそろえる手順");
+    row("TEXT4", "なし", "これまでに使った操作の番号");
+    row("TEXT5", "なし", "問題を作ったときの並びをそろえる手順");
 }
 
 void TestWindowLayout::screenReadersReadNamesAndPurposes() {
@@ -434,7 +434,7 @@ void TestWindowLayout::screenReaderHearsNoCarriageReturn() {
     const QString spoken =
         QAccessible::queryAccessibleInterface(widget(form, "TEXT15"))->text(QAccessible::Name);
     QVERIFY2(!spoken.contains(u'\r'), qPrintable(spoken));
-    QCOMPARE(spoken.trimmed(), QStringLiteral("4 3 2 1 5 6 7 8 9"));
+    QCOMPARE(spoken, QStringLiteral("4 3 2 1 5 6 7 8 9"));
     QVERIFY(form.text("TEXT15") == "4 3 2 1 5 6 7 8 9 \r");
 }
 

@@ -296,8 +296,8 @@ void TestWindowMain::endings() {
 }
 
 // MAIN tells the screen reader the first problem once it shows, and each
-// event once the engine has handled it: F1's row as the window then shows it
-// and the count it has just reached, then 解答's answer of six operations.
+// event once the engine has handled it: F1 and the row as the window then
+// shows it, then 解答's answer of six operations.
 void TestWindowMain::tellsTheScreenReader() {
     std::optional<testing::ToldSentences> sentences;
     QString row;
@@ -317,9 +317,9 @@ void TestWindowMain::tellsTheScreenReader() {
     QCOMPARE(run.status, 0);
     const QStringList told = sentences->take();
     QCOMPARE(told.size(), 3);
-    QVERIFY2(told[0].startsWith("Torvelo。問題。") && told[0].size() == 28, qPrintable(told[0]));
-    QCOMPARE(told[1], row.replace(u' ', u'、') + "。1手目");
-    QVERIFY2(told[2].startsWith("解答は6手。"), qPrintable(told[2]));
+    QVERIFY2(told[0].startsWith("問題 ") && told[0].size() == 20, qPrintable(told[0]));
+    QCOMPARE(told[1], "F1 " + row);
+    QVERIFY2(told[2].startsWith("解答 6手 "), qPrintable(told[2]));
 }
 
 QTEST_MAIN(TestWindowMain)

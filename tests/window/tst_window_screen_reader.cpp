@@ -1,10 +1,13 @@
-// What a screen reader is told after each event: the sentence, composed from
-// what the window shows once the engine has run, and the channel that carries
-// it (a notification shown to the accessibility layer, which is no control).
+// What a screen reader is told after each event, on F7 and while a key is held:
+// the sentence, composed from what the window shows once the engine has run;
+// what flat review reads of the labels; and the channel that carries it (a
+// notification shown to the accessibility layer, which is no control).
 #include "window/screen_reader.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QRegularExpression>
 #include <string>
 
 using namespace torvelo;
@@ -17,68 +20,19 @@ QString spoken(const QString& row) {
     QStringList digits;
     for (const QChar c : row)
         if (c.isDigit()) digits << QString(c);
-    return digits.join(u'、');
+    return digits.join(u' ');
 }
 
-} // namespace
+// What Orca's default punctuation level would speak as a word of its own
+// between the digits (、 is 「テン」), and the full-width key names that the
+// synthesiser reads without their digit.
+const QRegularExpression SPOKEN_AS_WORDS(QStringLiteral("[、。，．：・〜~Ｆ０-９]"));
 
-class TestWindowScreenReader : public QObject {
-    Q_OBJECT
-  private slots:
-    void sentenceAfterEachEvent_data();
-    void sentenceAfterEachEvent();
-    void longAnswerIsToldByItsLength_data();
-    void longAnswerIsToldByItsLength();
-    void notificationIsNoControl();
-};
-
-// The keys a row presses, after the first problem (1 2 8 9 6 5 4 3 7, solved by
-// 3 4 3 1 5 1, with every draw at second 0): digits for F1 to F5, n for 問題作成,
-// a for 解答, r for やり直し, c for a count typed. The last key is the event whose
-// sentence is checked; in `expected`, {row} stands for the row the window shows
-// afterwards, {count} for its move count and {answer} for its answer, each as
-// it is spoken.
-void TestWindowScreenReader::sentenceAfterEachEvent_data() {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("F1") << "1"
-                        << "9、8、2、1、6、5、4、3、7。1手目";
-    QTest::newRow("each operation, counted") << "135"
-                                             << "7、6、2、1、3、4、5、8、9。3手目";
-    QTest::newRow("F5 from the problem") << "5"
-                                         << "7、3、8、9、6、5、4、2、1。1手目";
-    QTest::newRow("the solving move") << "343151"
-                                      << "1、2、3、4、5、6、7、8、9。6手目。正解です";
-    QTest::newRow("a move from the solved row") << "3431511"
-                                                << "4、3、2、1、5、6、7、8、9。7手目";
-    QTest::newRow("解答") << "a"
-                          << "解答は6手。3、4、3、1、5、1";
-    QTest::newRow("解答 after moves") << "12a"
-                                      << "解答は6手。3、4、3、1、5、1";
-    QTest::newRow("解答 on the solved row") << "343151a"
-                                            << "解答は6手。3、4、3、1、5、1。正解です";
-    QTest::newRow("問題作成") << "n"
-                              << "新しい問題。{row}";
-    QTest::newRow("問題作成 after moves and the answer") << "15an"
-                                                         << "新しい問題。{row}";
-    QTest::newRow("やり直し") << "15r"
-                              << "やり直し。1、2、8、9、6、5、4、3、7";
-    QTest::newRow("やり直し from the solved row") << "343151r"
-                                                  << "やり直し。1、2、8、9、6、5、4、3、7";
-    QTest::newRow("a typed count: nothing shown changes") << "c"
-                                                          << "";
-}
-
-void TestWindowScreenReader::sentenceAfterEachEvent() {
-    QFETCH(QString, keys);
-    QFETCH(QString, expected);
-    Window w;
-    ToldSentences told(w.form.screenReader());
-    QVERIFY(shownAndActive(w));
-    w.startUp();
-    QCOMPARE(told.take(), QStringList{"Torvelo。問題。1、2、8、9、6、5、4、3、7"});
+// The keys of a row pressed on the window: digits for F1 to F5, n for 問題作成,
+// a for 解答, r for やり直し, c for a count typed, each followed by one turn of
+// the main loop.
+void press(Window& w, const QString& keys) {
     for (const QChar key : keys) {
-        told.take();
         if (key.isDigit()) {
             w.click(QByteArray("BUTTON").append(key.toLatin1()).constData());
         } else if (key == u'n') {
@@ -94,11 +48,213 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
         }
         w.turn();
     }
+}
+
+// A key as the platform sends it while it is held: the first press, then the
+// key repeat's presses.
+void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, bool repeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+class TestWindowScreenReader : public QObject {
+    Q_OBJECT
+  private slots:
+    void sentenceAfterEachEvent_data();
+    void sentenceAfterEachEvent();
+    void longAnswerIsToldByItsLength_data();
+    void longAnswerIsToldByItsLength();
+    void statusOnAsking_data();
+    void statusOnAsking();
+    void heldKeyIsToldOnce_data();
+    void heldKeyIsToldOnce();
+    void labelsReadDigitByDigit();
+    void windowDescribesItsKeys();
+    void notificationIsNoControl();
+};
+
+// The keys a row presses (see press()), after the first problem (1 2 8 9 6 5 4 3
+// 7, solved by 3 4 3 1 5 1, with every draw at second 0). The last key is the
+// event whose sentence is checked; in `expected`, {row} stands for the row the
+// window shows afterwards, as it is spoken.
+void TestWindowScreenReader::sentenceAfterEachEvent_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("F1") << "1"
+                        << "F1 9 8 2 1 6 5 4 3 7";
+    QTest::newRow("three moves: the last one's") << "135"
+                                                 << "F5 7 6 2 1 3 4 5 8 9";
+    QTest::newRow("F5 from the problem") << "5"
+                                         << "F5 7 3 8 9 6 5 4 2 1";
+    QTest::newRow("the solving move, with the count") << "343151"
+                                                      << "F1 1 2 3 4 5 6 7 8 9 正解です 6手";
+    QTest::newRow("a move from the solved row") << "3431511"
+                                                << "F1 4 3 2 1 5 6 7 8 9";
+    QTest::newRow("解答") << "a"
+                          << "解答 6手 3 4 3 1 5 1";
+    QTest::newRow("解答 after moves") << "12a"
+                                      << "解答 6手 3 4 3 1 5 1";
+    QTest::newRow("解答 on the solved row: the answer only") << "343151a"
+                                                             << "解答 6手 3 4 3 1 5 1";
+    QTest::newRow("問題作成") << "n"
+                              << "新しい問題 {row}";
+    QTest::newRow("問題作成 after moves and the answer") << "15an"
+                                                         << "新しい問題 {row}";
+    QTest::newRow("やり直し") << "15r"
+                              << "やり直し 1 2 8 9 6 5 4 3 7";
+    QTest::newRow("やり直し from the solved row") << "343151r"
+                                                  << "やり直し 1 2 8 9 6 5 4 3 7";
+    QTest::newRow("a typed count: nothing shown changes") << "c"
+                                                          << "";
+}
+
+void TestWindowScreenReader::sentenceAfterEachEvent() {
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    Window w;
+    ToldSentences told(w.form.screenReader());
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    QCOMPARE(told.take(), QStringList{"問題 1 2 8 9 6 5 4 3 7"});
+    press(w, keys.chopped(1));
+    told.take();
+    press(w, keys.right(1));
     expected.replace("{row}", spoken(w.shown("TEXT15")));
     const QStringList sentences = expected.isEmpty() ? QStringList() : QStringList{expected};
     QCOMPARE(told.take(), sentences);
+    QVERIFY(!expected.contains(SPOKEN_AS_WORDS));
     // What the notification says now is what it said last.
     if (!expected.isEmpty()) QCOMPARE(w.form.screenReader().lastTold(), expected);
+}
+
+// F7 from wherever the focus is, or the menus' 今の状況: the row, whether it is
+// in order, the count and the operations pressed, the last 20 of a longer list.
+void TestWindowScreenReader::statusOnAsking_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus"); // a control's name, or the window itself
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("at start, on the window") << ""
+                                             << ""
+                                             << "1 2 8 9 6 5 4 3 7 0手 操作順序なし";
+    QTest::newRow("after moves, on a button") << "135"
+                                              << "BUTTON7"
+                                              << "7 6 2 1 3 4 5 8 9 3手 操作順序 1 3 5";
+    QTest::newRow("in the count box") << "1"
+                                      << "EDIT1"
+                                      << "9 8 2 1 6 5 4 3 7 1手 操作順序 1";
+    QTest::newRow("solved") << "343151"
+                            << ""
+                            << "1 2 3 4 5 6 7 8 9 そろっています 6手 操作順序 3 4 3 1 5 1";
+    QTest::newRow("22 moves: the last 20") << "1212121212121212121234"
+                                           << ""
+                                           << "{row} 22手 操作順序 最後の20手 1 2 1 2 1 2 1 2 1 "
+                                              "2 1 2 1 2 1 2 1 2 3 4";
+}
+
+void TestWindowScreenReader::statusOnAsking() {
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    QFETCH(QString, expected);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    press(w, keys);
+    QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
+    focused->setFocus();
+    const QStringList before = {w.shown("TEXT15"), w.shown("TEXT17"), w.shown("TEXT4")};
+    ToldSentences told(w.form.screenReader());
+    QTest::keyClick(focused, Qt::Key_F7);
+    expected.replace("{row}", spoken(w.shown("TEXT15")));
+    QCOMPARE(told.take(), QStringList{expected});
+    QVERIFY(!expected.contains(SPOKEN_AS_WORDS));
+    // Asking changes nothing and queues nothing.
+    QCOMPARE(pendingEvents(w.form), std::size_t{0});
+    QCOMPARE(QStringList({w.shown("TEXT15"), w.shown("TEXT17"), w.shown("TEXT4")}), before);
+    // The menus' entry says the same.
+    QVERIFY(!rightClickMenu(w.widget("TEXT4"), QStringLiteral("今の状況(&J)")).isEmpty());
+    QCOMPARE(told.take(), QStringList{expected});
+}
+
+// A held key makes a move for each of its repeats, as the window shows; the
+// screen reader hears the row once, when the key is let go or when its
+// repeats pause (a release lost to a change of focus).
+void TestWindowScreenReader::heldKeyIsToldOnce_data() {
+    QTest::addColumn<bool>("released");
+    QTest::newRow("let go") << true;
+    QTest::newRow("repeats pause, no release") << false;
+}
+
+void TestWindowScreenReader::heldKeyIsToldOnce() {
+    QFETCH(bool, released);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    ToldSentences told(w.form.screenReader());
+    sendKey(&w.form, QEvent::KeyPress, Qt::Key_F1, false);
+    for (int i = 0; i < 4; ++i)
+        sendKey(&w.form, QEvent::KeyPress, Qt::Key_F1, true);
+    if (released) sendKey(&w.form, QEvent::KeyRelease, Qt::Key_F1, false);
+    for (int i = 0; i < 5; ++i)
+        w.turn();
+    QCOMPARE(w.shown("TEXT17"), QString(" 5"));
+    QStringList heard;
+    QTRY_VERIFY_WITH_TIMEOUT(!(heard += told.take()).isEmpty(), 4000);
+    QTest::qWait(1600); // and nothing after it
+    heard += told.take();
+    QCOMPARE(heard, QStringList{"F1 9 8 2 1 6 5 4 3 7"});
+    // A key pressed afterwards is told at once again.
+    QTest::keyClick(&w.form, Qt::Key_F3);
+    w.turn();
+    QCOMPARE(told.take(), QStringList{"F3 9 8 2 1 3 4 5 6 7"});
+}
+
+// Flat review reads the labels by their accessible names: the history rows,
+// the operation order and the answer digit by digit, the count with its unit,
+// an empty one as なし (not as white space).
+void TestWindowScreenReader::labelsReadDigitByDigit() {
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    press(w, "135");
+    w.click("BUTTON7");
+    w.turn();
+    const auto name = [&](const char* control) { return w.widget(control)->accessibleName(); };
+    QCOMPARE(name("TEXT11"), QString("なし"));
+    QCOMPARE(name("TEXT12"), QString("1 2 8 9 6 5 4 3 7"));
+    QCOMPARE(name("TEXT15"), QString("7 6 2 1 3 4 5 8 9"));
+    QCOMPARE(name("TEXT4"), QString("1 3 5"));
+    QCOMPARE(name("TEXT5"), QString("3 4 3 1 5 1"));
+    QCOMPARE(name("TEXT17"), QString("3手"));
+    press(w, "r");
+    QCOMPARE(name("TEXT4"), QString("なし"));
+    QCOMPARE(name("TEXT5"), QString("なし"));
+    QCOMPARE(name("TEXT14"), QString("なし"));
+    press(w, "343151");
+    QCOMPARE(name("TEXT17"), QString("6手 正解です"));
+}
+
+// The window itself, focused at start, describes the keys (F6, F7 and the
+// Menu key among them) for the ear, after the row to solve at start. A screen
+// reader reads the description whenever the window is activated, as when a
+// box closes and a control gets the focus back: the window has none while a
+// control has the focus.
+void TestWindowScreenReader::windowDescribesItsKeys() {
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.form.setFocus();
+    w.startUp();
+    const QString atStart = w.form.accessibleDescription();
+    QVERIFY2(atStart.startsWith("問題 1 2 8 9 6 5 4 3 7 "), qPrintable(atStart));
+    const QString keys = atStart.mid(QString("問題 1 2 8 9 6 5 4 3 7 ").size());
+    for (const char* key : {"F1", "F6", "F7", "Menu"})
+        QVERIFY2(keys.contains(key), qPrintable(keys));
+    QVERIFY(!atStart.contains(SPOKEN_AS_WORDS));
+    w.widget("BUTTON8")->setFocus();
+    QCOMPARE(w.form.accessibleDescription(), QString());
+    w.form.setFocus();
+    QCOMPARE(w.form.accessibleDescription(), keys);
 }
 
 // A count of n makes an answer of n operations. Up to 20 it is read whole;
@@ -108,9 +264,9 @@ void TestWindowScreenReader::sentenceAfterEachEvent() {
 void TestWindowScreenReader::longAnswerIsToldByItsLength_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("20, read whole") << 20 << "解答は20手。{answer}";
-    QTest::newRow("21") << 21 << "解答は21手。最初の20手は{first 20}";
-    QTest::newRow("25") << 25 << "解答は25手。最初の20手は{first 20}";
+    QTest::newRow("20, read whole") << 20 << "解答 20手 {answer}";
+    QTest::newRow("21") << 21 << "解答 21手 最初の20手 {first 20}";
+    QTest::newRow("25") << 25 << "解答 25手 最初の20手 {first 20}";
 }
 
 void TestWindowScreenReader::longAnswerIsToldByItsLength() {
@@ -151,8 +307,7 @@ void TestWindowScreenReader::notificationIsNoControl() {
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&w.form.screenReader());
     QVERIFY(notice);
     QCOMPARE(notice->role(), QAccessible::Notification);
-    QCOMPARE(notice->text(QAccessible::Name),
-             QStringLiteral("Torvelo。問題。1、2、8、9、6、5、4、3、7"));
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("問題 1 2 8 9 6 5 4 3 7"));
     QCOMPARE(notice->parent(), window);
     QCOMPARE(window->indexOfChild(notice), -1);
 }

@@ -6,9 +6,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +32,7 @@ struct Seen {
     bool entryEnabled = false;
     QString highlighted; // the entry highlighted as the menu opened
     QString title, text, accessibleText;
+    QAccessible::Role role = QAccessible::NoRole;
     // Where the box stood and how its text was laid out: the lines as shown,
     // whether the label would break them further, the room they had.
     QRect boxFrame, room;
@@ -55,15 +56,16 @@ Seen meet(const std::function<void()>& open, bool choose) {
             // Chosen by its letter, as from the keyboard.
             if (choose) QTest::keyClick(menu, Qt::Key_S);
             if (menu->isVisible()) menu->close();
-        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        } else if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             seen.title = box->windowTitle();
-            for (const QLabel* label : box->findChildren<QLabel*>())
-                if (!label->text().isEmpty()) seen.text += label->text();
-            seen.accessibleText =
-                QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value);
+            seen.role = QAccessible::queryAccessibleInterface(box)->role();
             seen.boxFrame = box->frameGeometry();
             seen.room = box->screen()->availableGeometry();
-            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue; // the icon
+                seen.text += label->text();
+                seen.accessibleText +=
+                    QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
                 seen.lines = label->text().split(u'\n');
                 seen.wraps = label->wordWrap();
                 seen.lineRoom = label->contentsRect().width();
@@ -150,6 +152,8 @@ void TestWindowShortest::boxSays() {
     QCOMPARE(seen.title, QString("最短手順"));
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.accessibleText, text);
+    // A dialog that informs; an alert would be announced as a warning (警告).
+    QCOMPARE(seen.role, QAccessible::Dialog);
 }
 
 void TestWindowShortest::changesNothing_data() {
@@ -261,7 +265,8 @@ void TestWindowShortest::keysOpenTheMenu() {
                 first = action->text();
         }
     }
-    expected << "" << ENTRY << "次の一手(&N)";
+    expected << "" << ENTRY << "次の一手(&N)"
+             << "今の状況(&J)";
     expected << (focus == "EDIT1" ? "一手戻す(&B)" : "一手戻す(&B)\tCtrl+Z");
     expected << (focus == "EDIT1" ? "一手進める(&F)" : "一手進める(&F)\tCtrl+Y");
     if (menus == 0) expected.clear();
