@@ -208,6 +208,7 @@ class CentredBox : public QMessageBox {
 // dialog it is, not as an alert (Qt gives every QMessageBox the alert role,
 // and Orca says 警告 for it).
 class InformationBox final : public QDialog {
+    Q_OBJECT
   public:
     InformationBox(const QString& title, const QString& text, QWidget* parent)
         : QDialog(parent), text_(text) {
