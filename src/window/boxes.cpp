@@ -1,6 +1,7 @@
 #include "window/boxes.h"
 
 #include "window/layout.h"
+#include "window/platform.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -156,6 +157,9 @@ class CentredBox : public QMessageBox {
             screen()->availableGeometry().width() - rest - margins.left() - margins.right();
         label->setText(fitted(text_, label->fontMetrics(), room));
         setFixedSize(layout()->totalMinimumSize());
+        // A maximise (the title bar Qt draws there has the button) must be
+        // answered at the configured size: see placement.cpp.
+        if (onWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         // As QMessageBox does: the label's changes asked for a layout once
         // more, which would wrap the lines again.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);

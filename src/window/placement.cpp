@@ -249,7 +249,13 @@ class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNa
 Placement::Placement(QWidget* window) : QObject(window), window_(window) {
     window_->move(WINDOW_X, WINDOW_Y);
     window_->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    window_->setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    // Qt 6.4's Wayland plugin bounds every size the compositor configures by
+    // the window's maximum, a maximised or full-screen one too, and then
+    // answers with a geometry that is not the configured one: a protocol
+    // error, and the compositor (weston) cuts the game off. There the limit
+    // is kept by putting the window back, as under a manager that resizes it
+    // past its limit.
+    if (!onWayland()) window_->setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     calm_.setSingleShot(true);
     calm_.setInterval(CALM_MS);
     connect(&calm_, &QTimer::timeout, this, &Placement::calm);
@@ -257,17 +263,6 @@ Placement::Placement(QWidget* window) : QObject(window), window_(window) {
 }
 
 Placement::~Placement() = default;
-
-void Placement::windowShown() {
-    if (!onWayland()) return;
-    // Qt's Wayland plugin draws the title bar itself but hands the compositor
-    // the size limit of the client area alone, as the limit of the whole
-    // window; a compositor that enforces it (mutter) then shrinks the client
-    // area by the bar. The limit it is handed must include the bar.
-    const QMargins bar = window_->windowHandle()->frameMargins();
-    window_->setMaximumSize(CLIENT_WIDTH + bar.left() + bar.right(),
-                            CLIENT_HEIGHT + bar.top() + bar.bottom());
-}
 
 bool Placement::tooLarge(const QRect& frame) const {
     const QSize grid = system_->grid();

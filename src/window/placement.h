@@ -1,6 +1,5 @@
 // The window's place and size: where the player put it and never larger than
-// its grid, whatever a window manager does; and on Wayland a size limit that
-// counts the title bar Qt draws.
+// its grid, whatever a window manager does.
 #pragma once
 
 #include <QObject>
@@ -30,9 +29,6 @@ class Placement final : public QObject {
     // Places and sizes the window, not yet shown, and watches it from now on.
     explicit Placement(QWidget* window);
     ~Placement() override;
-
-    // Once the window is on its way to the screen, where its frame is known.
-    void windowShown();
 
     // What the guard needs of the window system: on X11 it asks the X server
     // and the window manager itself, elsewhere it goes through Qt.
