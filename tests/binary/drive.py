@@ -446,20 +446,22 @@ def check_settled(window, wanted, after):
                       f"states are {seen[-1]}, not {wanted}") from None
 
 
-def sample_until_settled(window, wanted, after, seconds=2.0):
-    """Where the window stands, looked at as often as the tools allow while the
-    window manager and the game have their say, then settled: once the
-    manager's state is gone and the client area is the grid, the frame's
-    corner is the player's and nowhere else, not even for a moment."""
-    seen = []
+def sample_until_settled(window, wanted, act, after, seconds=2.5):
+    """Does ACT and looks where the window stands, as often as the tools
+    allow, while the window manager and the game have their say, then checks
+    it settled: the frame goes where the manager puts it, then straight back
+    to the player's corner and nowhere else, not even for a moment."""
+    corners = [where(window)[0]]
+    act()
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        before = managers_states(window)
-        corner, size, states = where(window)
-        if not before and not states and size == wanted[1]:
-            seen.append(corner)
-    strays = sorted(set(corner for corner in seen if corner != wanted[0]))
-    check(not strays, f"after {after} the frame stood at {strays} before {wanted[0]}")
+        corner = where(window)[0]
+        if corner != corners[-1]:
+            corners.append(corner)
+    print(f"{after}: the frame stood at {corners}")
+    strays = [corner for corner in corners[2:] if corner != wanted[0]]
+    check(not strays, f"after {after} the frame stood at {corners}, not only at {wanted[0]} "
+                      "once the manager had moved it")
     check_settled(window, wanted, after)
 
 
@@ -520,15 +522,16 @@ def maximise(game):
     wanted = ((15, 14), (640, 468), [])
     check_settled(game.window, wanted, "the start")
     for how, steps in ways:
-        for step in steps:
-            run("xdotool", "windowactivate", game.window)
-            step()
-            time.sleep(0.5)
-        # Openbox puts the frame back in one move (fluxbox shows it a moment
-        # without its title bar's extents on the way).
+        # Openbox puts the frame back in one move; the return is watched
+        # there (fluxbox shows it a moment without its title bar on the way).
         if how.startswith("the window manager's maximise") and wm == "openbox":
-            sample_until_settled(game.window, wanted, how)
+            run("xdotool", "windowactivate", game.window)
+            sample_until_settled(game.window, wanted, steps[0], how)
         else:
+            for step in steps:
+                run("xdotool", "windowactivate", game.window)
+                step()
+                time.sleep(0.5)
             check_settled(game.window, wanted, how)
         print(f"{how}: the window stays at {wanted[0]}, its client area 640 x 468")
     run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
