@@ -104,11 +104,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 // On X11 the guard reads the window's state and geometry from the X server and
 // asks the window manager itself, with the client messages of the Extended
-// Window Manager Hints (EWMH). Qt's own record goes stale twice over: it ignores the deletion
-// of _NET_WM_STATE, which is how fluxbox says that no state is left, and then
-// takes the next full screen for the one it already knows and says nothing;
-// and it takes a size it asked for as granted, so that a manager that refuses
-// it without a word (fluxbox, while the window is full screen; i3, for a tiled
+// Window Manager Hints (EWMH). Qt's own record goes stale twice over. Qt 6.4's
+// xcb plugin returns early from a PropertyNotify of _NET_WM_STATE whose state
+// is "deleted", which is how fluxbox says that no state is left: the window
+// stays FullScreen in Qt's eyes, and the next full screen, no change to Qt, is
+// never reported (tools/qt_deleted_state.cpp shows it in 40 lines). And Qt
+// takes a size it asked for as granted, so that a manager that refuses it
+// without a word (fluxbox, while the window is full screen; i3, for a tiled
 // window) leaves the widget believing in a size the window does not have.
 class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNativeEventFilter {
   public:
