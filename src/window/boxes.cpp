@@ -51,18 +51,98 @@ QString fitted(const QString& text, const QFontMetrics& metrics, int room) {
     return lines.join(u'\n');
 }
 
-// A box over the game's window, where the player is looking, whatever the
-// window manager would choose: its frame centred on the game's frame, within
-// the screen; where the window could not be opened, over the place it opens
-// at. Each line of its text stays one line, unless the screen is too narrow
-// for it, and then breaks only where a line may break.
+// The frame's margins of a top-level box: its own once the window manager
+// has framed it, until then those of the game's window, which the same
+// manager framed.
+QMargins frameMarginsOf(const QWidget& box) {
+    const QMargins own = box.windowHandle() ? box.windowHandle()->frameMargins() : QMargins();
+    const QWidget* over = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (!own.isNull() || !over) return own;
+    const QRect frame = over->frameGeometry(), client = over->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// Puts a box over the game's window and keeps it there until the window
+// manager has framed it (see centreOverGame in boxes.h).
+class Centring final : public QObject {
+  public:
+    explicit Centring(QWidget* box) : QObject(box), box_(*box) {
+        framing_.setInterval(FRAMING_INTERVAL_MS);
+        connect(&framing_, &QTimer::timeout, this, &Centring::lookForTheFrame);
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            moveOver();
+            // Where no window manager gives a new window the focus, the box
+            // takes it, so that keys reach it.
+            box_.activateWindow();
+        } else if (event->type() == QEvent::Resize && box_.isVisible() && looks_ < FRAMING_LOOKS) {
+            moveOver(); // a box that fits itself to its text as it shows
+        } else if (event->type() == QEvent::Paint && looks_ == 0 && !framing_.isActive()) {
+            framing_.start();
+        }
+        return false;
+    }
+
+  private:
+    // Where the frame's outer corner goes: centred on the game's frame (on
+    // the place the window opens at, where it could not be opened), within
+    // the screen.
+    QPoint corner() const {
+        const QWidget* over = box_.parentWidget() ? box_.parentWidget()->window() : nullptr;
+        const QRect target =
+            over ? over->frameGeometry() : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
+        QRect frame = box_.geometry().marginsAdded(frameMarginsOf(box_));
+        frame.moveCenter(target.center());
+        const QRect room = box_.screen()->availableGeometry();
+        frame.moveLeft(
+            std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
+        return frame.topLeft();
+    }
+
+    // Placed by its client area, which every window manager leaves where it
+    // is asked to be; the frame's corner would be read by some as the
+    // client's.
+    void moveOver() {
+        const QMargins margins = frameMarginsOf(box_);
+        box_.setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), box_.size()));
+    }
+
+    // Once the window manager has framed the box, where the frame is not the
+    // one guessed (a box has no resize handle where the game's window has
+    // one), the box goes where it was meant to. Managers declare the frame
+    // as they show the box or a moment later (fluxbox), and Qt tells nothing
+    // when they do: it is looked for from the first paint on, every 50 ms for
+    // a second at most.
+    void lookForTheFrame() {
+        const bool framed = !box_.windowHandle()->frameMargins().isNull();
+        if (!framed && ++looks_ < FRAMING_LOOKS) return;
+        framing_.stop();
+        looks_ = FRAMING_LOOKS;
+        if (framed && box_.frameGeometry().topLeft() != corner()) moveOver();
+    }
+
+    static constexpr int FRAMING_INTERVAL_MS = 50;
+    static constexpr int FRAMING_LOOKS = 20;
+    QWidget& box_;
+    QTimer framing_; // looks for the frame the window manager gave the box
+    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
+};
+
+// A message box over the game's window, each line of its text one line, unless
+// the screen is too narrow for it, and then broken only where a line may break.
 class CentredBox : public QMessageBox {
   public:
     CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
         : QMessageBox(icon, title, text, QMessageBox::Ok, parent), text_(text) {
         setTextFormat(Qt::PlainText);
-        framing_.setInterval(FRAMING_INTERVAL_MS);
-        connect(&framing_, &QTimer::timeout, this, &CentredBox::lookForTheFrame);
+        centreOverGame(this);
     }
 
   protected:
@@ -77,10 +157,6 @@ class CentredBox : public QMessageBox {
         }
         QMessageBox::showEvent(event); // wraps a long line wherever it likes
         keepLinesWhole();
-        moveOver();
-        // Where no window manager gives a new window the focus, the box takes
-        // it, so that keys reach it.
-        activateWindow();
     }
 
     bool event(QEvent* event) override {
@@ -91,60 +167,7 @@ class CentredBox : public QMessageBox {
         return handled;
     }
 
-    // Once the window manager has framed the box, where the frame is not the
-    // one guessed (a box has no resize handle where the game's window has
-    // one), the box goes where it was meant to. Managers declare the frame
-    // as they show the box or a moment later (fluxbox): it is looked for from
-    // the first paint on, every 50 ms for a second at most.
-    void paintEvent(QPaintEvent* event) override {
-        QMessageBox::paintEvent(event);
-        if (looks_ == 0 && !framing_.isActive()) framing_.start();
-    }
-
   private:
-    // The frame's margins: the box's own once the window manager has framed
-    // it, until then those of the game's window, which the same manager
-    // framed.
-    QMargins frameMargins() const {
-        const QMargins own = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (!own.isNull() || !over()) return own;
-        const QRect frame = over()->frameGeometry(), client = over()->geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(),
-                frame.right() - client.right(), frame.bottom() - client.bottom()};
-    }
-
-    const QWidget* over() const { return parentWidget() ? parentWidget()->window() : nullptr; }
-
-    // Where the frame's outer corner goes.
-    QPoint corner() const {
-        const QRect target = over() ? over()->frameGeometry()
-                                    : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
-        QRect frame = geometry().marginsAdded(frameMargins());
-        frame.moveCenter(target.center());
-        const QRect room = screen()->availableGeometry();
-        frame.moveLeft(
-            std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
-        frame.moveTop(
-            std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1)));
-        return frame.topLeft();
-    }
-
-    // Placed by its client area, which every window manager leaves where it
-    // is asked to be; the frame's corner would be read by some as the
-    // client's.
-    void moveOver() {
-        const QMargins margins = frameMargins();
-        setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), size()));
-    }
-
-    void lookForTheFrame() {
-        const bool framed = !windowHandle()->frameMargins().isNull();
-        if (!framed && ++looks_ < FRAMING_LOOKS) return;
-        framing_.stop();
-        looks_ = FRAMING_LOOKS;
-        if (framed && frameGeometry().topLeft() != corner()) moveOver();
-    }
-
     void keepLinesWhole() {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label) return;
@@ -152,7 +175,7 @@ class CentredBox : public QMessageBox {
         label->setText(text_);
         // The label's room: the screen less the rest of the box and its frame.
         const int rest = layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
-        const QMargins margins = frameMargins();
+        const QMargins margins = frameMarginsOf(*this);
         const int room =
             screen()->availableGeometry().width() - rest - margins.left() - margins.right();
         label->setText(fitted(text_, label->fontMetrics(), room));
@@ -166,12 +189,8 @@ class CentredBox : public QMessageBox {
     }
 
     static constexpr int MINIMUM_WIDTH = 320;
-    static constexpr int FRAMING_INTERVAL_MS = 50;
-    static constexpr int FRAMING_LOOKS = 20;
     QString text_;
     bool widened_ = false;
-    QTimer framing_; // looks for the frame the window manager gave the box
-    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
 };
 
 // "任意のキーを押してください" means any key: whichever widget of the box has
@@ -206,6 +225,10 @@ const QString pressAnyKey = QStringLiteral("任意のキーを押してくださ
 const QString notEnoughMemory = QStringLiteral("メモリが足りません");
 
 } // namespace
+
+void centreOverGame(QWidget* box) {
+    new Centring(box);
+}
 
 QString boxTitle() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
