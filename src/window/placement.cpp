@@ -276,7 +276,6 @@ Placement::Placement(QWidget* window) : QObject(window), window_(window) {
     calm_.setSingleShot(true);
     calm_.setInterval(CALM_MS);
     connect(&calm_, &QTimer::timeout, this, &Placement::calm);
-
     window_->installEventFilter(this);
 }
 
@@ -312,7 +311,6 @@ bool Placement::eventFilter(QObject* watched, QEvent* event) {
 void Placement::changed() {
     if (!system_) return;
     calm_.start();
-
     // Looked at once Qt has handled the whole change.
     if (!checkDue_) {
         checkDue_ = true;
