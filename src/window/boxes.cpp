@@ -1,6 +1,7 @@
 #include "window/boxes.h"
 
 #include "window/layout.h"
+#include "window/platform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -54,52 +55,55 @@ QString fitted(const QString& text, const QFontMetrics& metrics, int room) {
     return lines.join(u'\n');
 }
 
-// A box over the game's window, where the player is looking, whatever the
-// window manager would choose: its frame centred on the game's frame, within
-// the screen; where the window could not be opened, over the place it opens
-// at.
-class Centring {
+// The frame's margins of a top-level box: its own once the window manager
+// has framed it, until then those of the game's window, which the same
+// manager framed.
+QMargins frameMarginsOf(const QWidget& box) {
+    const QMargins own = box.windowHandle() ? box.windowHandle()->frameMargins() : QMargins();
+    const QWidget* over = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (!own.isNull() || !over) return own;
+    const QRect frame = over->frameGeometry(), client = over->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// Puts a box over the game's window and keeps it there until the window
+// manager has framed it (see centreOverGame in boxes.h).
+class Centring final : public QObject {
+    Q_OBJECT
   public:
-    explicit Centring(QWidget* box) : box_(box) {
+    explicit Centring(QWidget* box) : QObject(box), box_(*box) {
         framing_.setInterval(FRAMING_INTERVAL_MS);
-        QObject::connect(&framing_, &QTimer::timeout, [this] { lookForTheFrame(); });
+        connect(&framing_, &QTimer::timeout, this, &Centring::lookForTheFrame);
+        box->installEventFilter(this);
     }
 
-    void shown() { moveOver(); }
-
-    // Once the window manager has framed the box, where the frame is not the
-    // one guessed (a box has no resize handle where the game's window has
-    // one), the box goes where it was meant to. Managers declare the frame
-    // as they show the box or a moment later (fluxbox): it is looked for from
-    // the first paint on, every 50 ms for a second at most.
-    void painted() {
-        if (looks_ == 0 && !framing_.isActive()) framing_.start();
-    }
-
-    // The frame's margins: the box's own once the window manager has framed
-    // it, until then those of the game's window, which the same manager
-    // framed.
-    QMargins frameMargins() const {
-        const QMargins own =
-            box_->windowHandle() ? box_->windowHandle()->frameMargins() : QMargins();
-        if (!own.isNull() || !over()) return own;
-        const QRect frame = over()->frameGeometry(), client = over()->geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(),
-                frame.right() - client.right(), frame.bottom() - client.bottom()};
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            moveOver();
+            // Where no window manager gives a new window the focus, the box
+            // takes it, so that keys reach it.
+            box_.activateWindow();
+        } else if (event->type() == QEvent::Resize && box_.isVisible() && looks_ < FRAMING_LOOKS) {
+            moveOver(); // a box that fits itself to its text as it shows
+        } else if (event->type() == QEvent::Paint && looks_ == 0 && !framing_.isActive()) {
+            framing_.start();
+        }
+        return false;
     }
 
   private:
-    const QWidget* over() const {
-        return box_->parentWidget() ? box_->parentWidget()->window() : nullptr;
-    }
-
-    // Where the frame's outer corner goes.
+    // Where the frame's outer corner goes: centred on the game's frame (on
+    // the place the window opens at, where it could not be opened), within
+    // the screen.
     QPoint corner() const {
-        const QRect target = over() ? over()->frameGeometry()
-                                    : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
-        QRect frame = box_->geometry().marginsAdded(frameMargins());
+        const QWidget* over = box_.parentWidget() ? box_.parentWidget()->window() : nullptr;
+        const QRect target =
+            over ? over->frameGeometry() : QRect(WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT);
+        QRect frame = box_.geometry().marginsAdded(frameMarginsOf(box_));
         frame.moveCenter(target.center());
-        const QRect room = box_->screen()->availableGeometry();
+        const QRect room = box_.screen()->availableGeometry();
         frame.moveLeft(
             std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1)));
         frame.moveTop(
@@ -111,21 +115,27 @@ class Centring {
     // is asked to be; the frame's corner would be read by some as the
     // client's.
     void moveOver() {
-        const QMargins margins = frameMargins();
-        box_->setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), box_->size()));
+        const QMargins margins = frameMarginsOf(box_);
+        box_.setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), box_.size()));
     }
 
+    // Once the window manager has framed the box, where the frame is not the
+    // one guessed (a box has no resize handle where the game's window has
+    // one), the box goes where it was meant to. Managers declare the frame
+    // as they show the box or a moment later (fluxbox), and Qt tells nothing
+    // when they do: it is looked for from the first paint on, every 50 ms for
+    // a second at most.
     void lookForTheFrame() {
-        const bool framed = !box_->windowHandle()->frameMargins().isNull();
+        const bool framed = !box_.windowHandle()->frameMargins().isNull();
         if (!framed && ++looks_ < FRAMING_LOOKS) return;
         framing_.stop();
         looks_ = FRAMING_LOOKS;
-        if (framed && box_->frameGeometry().topLeft() != corner()) moveOver();
+        if (framed && box_.frameGeometry().topLeft() != corner()) moveOver();
     }
 
     static constexpr int FRAMING_INTERVAL_MS = 50;
     static constexpr int FRAMING_LOOKS = 20;
-    QWidget* box_;
+    QWidget& box_;
     QTimer framing_; // looks for the frame the window manager gave the box
     int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
 };
@@ -155,6 +165,7 @@ class CentredBox : public QMessageBox {
     CentredBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
         : QMessageBox(icon, title, text, QMessageBox::Ok, parent), text_(text) {
         setTextFormat(Qt::PlainText);
+        centreOverGame(this);
     }
 
   protected:
@@ -165,10 +176,6 @@ class CentredBox : public QMessageBox {
         }
         QMessageBox::showEvent(event); // wraps a long line wherever it likes
         keepLinesWhole();
-        centring_.shown();
-        // Where no window manager gives a new window the focus, the box takes
-        // it, so that keys reach it.
-        activateWindow();
     }
 
     bool event(QEvent* event) override {
@@ -179,11 +186,6 @@ class CentredBox : public QMessageBox {
         return handled;
     }
 
-    void paintEvent(QPaintEvent* event) override {
-        QMessageBox::paintEvent(event);
-        centring_.painted();
-    }
-
   private:
     void keepLinesWhole() {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -191,8 +193,11 @@ class CentredBox : public QMessageBox {
         label->setWordWrap(false);
         label->setText(text_);
         label->setText(
-            fitted(text_, label->fontMetrics(), lineRoom(this, label, centring_.frameMargins())));
+            fitted(text_, label->fontMetrics(), lineRoom(this, label, frameMarginsOf(*this))));
         setFixedSize(layout()->totalMinimumSize());
+        // A maximise (the title bar Qt draws there has the button) must be
+        // answered at the configured size: see placement.cpp.
+        if (onWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         // As QMessageBox does: the label's changes asked for a layout once
         // more, which would wrap the lines again.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
@@ -200,7 +205,6 @@ class CentredBox : public QMessageBox {
 
     QString text_;
     bool widened_ = false;
-    Centring centring_{this};
 };
 
 // A box that only informs: the game's own dialog, laid out as a message box
@@ -213,6 +217,7 @@ class InformationBox final : public QDialog {
     InformationBox(const QString& title, const QString& text, QWidget* parent)
         : QDialog(parent), text_(text) {
         setWindowTitle(title);
+        centreOverGame(this);
         // The message box's own icon, at its size.
         const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon_.setPixmap(style()
@@ -247,16 +252,12 @@ class InformationBox final : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override {
         label_.setText(
-            fitted(text_, label_.fontMetrics(), lineRoom(this, &label_, centring_.frameMargins())));
+            fitted(text_, label_.fontMetrics(), lineRoom(this, &label_, frameMarginsOf(*this))));
         setFixedSize(layout()->totalMinimumSize());
+        // A maximise (the title bar Qt draws there has the button) must be
+        // answered at the configured size: see placement.cpp.
+        if (onWayland()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         QDialog::showEvent(event);
-        centring_.shown();
-        activateWindow();
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QDialog::paintEvent(event);
-        centring_.painted();
     }
 
   private:
@@ -265,7 +266,6 @@ class InformationBox final : public QDialog {
     QLabel icon_{this};
     QLabel label_{this};
     QDialogButtonBox buttons_{this};
-    Centring centring_{this};
 };
 
 // "任意のキーを押してください" means any key: whichever widget of the box has
@@ -301,6 +301,10 @@ const QString PRESS_ANY_KEY = QStringLiteral("任意のキーを押してくだ�
 const QString NOT_ENOUGH_MEMORY = QStringLiteral("メモリが足りません");
 
 } // namespace
+
+void centreOverGame(QWidget* box) {
+    new Centring(box);
+}
 
 QString boxTitle() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +

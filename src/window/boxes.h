@@ -10,6 +10,14 @@ class QWidget;
 
 namespace torvelo {
 
+// Keeps a top-level box (a QDialog or a QMessageBox whose parent is the game's
+// window, or none) over the game's window, where the player is looking,
+// whatever the window manager would choose: its frame centred on the game's
+// frame, within the screen (where the window could not be opened, over the
+// place it opens at). Call it once, before the box is shown; the box owns
+// what it sets up.
+void centreOverGame(QWidget* box);
+
 // The program file's name without its extension, followed by ".EXE": the title
 // of every box the game shows.
 QString boxTitle();

@@ -198,7 +198,6 @@ std::unique_ptr<MAINFORM> MAINFORM::open() {
     // session) nobody does, and Tab and Ctrl+C would do nothing until the
     // player clicked. Qt asks the manager, or sets the X input focus itself.
     form->activateWindow();
-    form->placement_->windowShown();
     // Painted before the start-up steps run; a close made now is honoured by
     // the first wait.
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -23,6 +24,10 @@ namespace {
 // changes within milliseconds; the player's own moves are done once the window
 // has kept still this long.
 constexpr int CALM_MS = 400;
+
+// How long a place must have been kept before a manager's change to count as
+// the player's (see seen()).
+constexpr int STILL_MS = 60;
 
 // Sizes put back without a state of the manager's: a tiling manager keeps the
 // window in its tile whatever it asks, and is left to it after these.
@@ -51,6 +56,9 @@ class Placement::WindowSystem {
     // window system's.
     virtual QSize grid() const = 0;
     virtual QPoint fromWidget(QPoint place) const = 0;
+    // Where the pointer is (the window manager holds it while the player
+    // drags the window, so Qt is not told).
+    virtual QPoint pointer() const = 0;
 };
 
 namespace {
@@ -73,6 +81,7 @@ class QtWindowSystem final : public Placement::WindowSystem {
     }
     QSize grid() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
     QPoint fromWidget(QPoint place) const override { return place; }
+    QPoint pointer() const override { return QCursor::pos(); }
 
   private:
     static constexpr Qt::WindowStates MANAGERS_STATES = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -95,11 +104,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 // On X11 the guard reads the window's state and geometry from the X server and
 // asks the window manager itself, with the client messages of the Extended
-// Window Manager Hints (EWMH). Qt's own record goes stale twice over: it ignores the deletion
-// of _NET_WM_STATE, which is how fluxbox says that no state is left, and then
-// takes the next full screen for the one it already knows and says nothing;
-// and it takes a size it asked for as granted, so that a manager that refuses
-// it without a word (fluxbox, while the window is full screen; i3, for a tiled
+// Window Manager Hints (EWMH). Qt's own record goes stale twice over. Qt 6.4's
+// xcb plugin returns early from a PropertyNotify of _NET_WM_STATE whose state
+// is "deleted", which is how fluxbox says that no state is left: the window
+// stays FullScreen in Qt's eyes, and the next full screen, no change to Qt, is
+// never reported (tools/qt_deleted_state.cpp shows it in 40 lines). And Qt
+// takes a size it asked for as granted, so that a manager that refuses it
+// without a word (fluxbox, while the window is full screen; i3, for a tiled
 // window) leaves the widget believing in a size the window does not have.
 class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNativeEventFilter {
   public:
@@ -169,6 +180,12 @@ class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNa
         return {corner.x(), corner.y()};
     }
     QPoint fromWidget(QPoint place) const override { return scaled(place); }
+
+    QPoint pointer() const override {
+        const auto answer = reply(
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+        return answer ? QPoint(answer->root_x, answer->root_y) : QPoint(-1, -1);
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -249,7 +266,13 @@ class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNa
 Placement::Placement(QWidget* window) : QObject(window), window_(window) {
     window_->move(WINDOW_X, WINDOW_Y);
     window_->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    window_->setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    // Qt 6.4's Wayland plugin bounds every size the compositor configures by
+    // the window's maximum, a maximised or full-screen one too, and then
+    // answers with a geometry that is not the configured one: a protocol
+    // error, and the compositor (weston) cuts the game off. There the limit
+    // is kept by putting the window back, as under a manager that resizes it
+    // past its limit.
+    if (!onWayland()) window_->setMaximumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     calm_.setSingleShot(true);
     calm_.setInterval(CALM_MS);
     connect(&calm_, &QTimer::timeout, this, &Placement::calm);
@@ -257,17 +280,6 @@ Placement::Placement(QWidget* window) : QObject(window), window_(window) {
 }
 
 Placement::~Placement() = default;
-
-void Placement::windowShown() {
-    if (!onWayland()) return;
-    // Qt's Wayland plugin draws the title bar itself but hands the compositor
-    // the size limit of the client area alone, as the limit of the whole
-    // window; a compositor that enforces it (mutter) then shrinks the client
-    // area by the bar. The limit it is handed must include the bar.
-    const QMargins bar = window_->windowHandle()->frameMargins();
-    window_->setMaximumSize(CLIENT_WIDTH + bar.left() + bar.right(),
-                            CLIENT_HEIGHT + bar.top() + bar.bottom());
-}
 
 bool Placement::tooLarge(const QRect& frame) const {
     const QSize grid = system_->grid();
@@ -291,7 +303,8 @@ bool Placement::eventFilter(QObject* watched, QEvent* event) {
                                                         [this] { changed(); });
         else
             system_ = std::make_unique<QtWindowSystem>(*window_, *handle);
-        place_ = system_->fromWidget(window_->pos());
+        place_ = candidate_ = system_->fromWidget(window_->pos());
+        still_.start();
     }
     if ((watched == window_ && (type == QEvent::Move || type == QEvent::Resize)) ||
         (watched != window_ && type == QEvent::WindowStateChange))
@@ -311,10 +324,16 @@ void Placement::changed() {
 
 void Placement::check() {
     checkDue_ = false;
-    // Each time the manager puts the window in its state, whenever that news
-    // comes: under load it may come after the size that goes with it.
+    // Each time the manager declares its state anew, whenever that news comes
+    // (under load it may come after the size that goes with it), and also
+    // when it unshades a window it keeps in its state: fluxbox ignores, and
+    // forgets, a request to leave the state made while the window is shaded.
+    const unsigned states = (system_->managersState() ? 1U : 0U) | (system_->folded() ? 2U : 0U);
+    const bool newStates = states != states_;
+    states_ = states;
     if (system_->managersState()) {
-        if (phase_ == Phase::Leaving || stateAnswers_ >= MOST_STATE_ANSWERS) return;
+        if ((phase_ == Phase::Leaving && !newStates) || stateAnswers_ >= MOST_STATE_ANSWERS) return;
+        managerActs();
         ++stateAnswers_;
         phase_ = Phase::Leaving;
         system_->leaveManagersState();
@@ -330,11 +349,39 @@ void Placement::check() {
     }
     if (!tooLarge(frame)) {
         sizeAnswers_ = 0;
+        if (phase_ == Phase::Player) seen(frame);
         return;
     }
     if (sizeAnswers_ >= MOST_SIZE_ANSWERS) return;
     ++sizeAnswers_;
+    managerActs();
     goBack(frame);
+}
+
+// A place the player dragged the window to (the pointer went with it: it
+// stands on the frame there) and where it then stood a moment is the player's
+// at once, so that a maximise right after the drag brings the window back
+// there. Any other place is the player's once the window has kept still there
+// (calm()): a manager may move the window tens of milliseconds before the news
+// of the state or size that goes with the move (fluxbox's full screen, under
+// load), which must not count.
+void Placement::seen(const QRect& frame) {
+    if (frame.topLeft() == candidate_) return;
+    takeCandidate();
+    candidate_ = frame.topLeft();
+    dragged_ = frame.contains(system_->pointer());
+    still_.restart();
+}
+
+void Placement::takeCandidate() {
+    if (dragged_ && still_.elapsed() >= STILL_MS) place_ = candidate_;
+}
+
+void Placement::managerActs() {
+    if (phase_ != Phase::Player) return;
+    takeCandidate();
+    candidate_ = place_;
+    dragged_ = false;
 }
 
 void Placement::goBack(const QRect& frame) {
@@ -361,7 +408,8 @@ void Placement::calm() {
         return;
     }
     // Where the player moved the window, it stays from now on.
-    if (phase_ == Phase::Player) place_ = frame.topLeft();
+    if (phase_ == Phase::Player) place_ = candidate_ = frame.topLeft();
+    dragged_ = false;
     phase_ = Phase::Player;
 }
 

@@ -1,8 +1,8 @@
 // The window's place and size: where the player put it and never larger than
-// its grid, whatever a window manager does; and on Wayland a size limit that
-// counts the title bar Qt draws.
+// its grid, whatever a window manager does.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -32,9 +32,6 @@ class Placement final : public QObject {
     explicit Placement(QWidget* window);
     ~Placement() override;
 
-    // Once the window is on its way to the screen, where its frame is known.
-    void windowShown();
-
     // What the guard needs of the window system: on X11 it asks the X server
     // and the window manager itself, elsewhere it goes through Qt.
     class WindowSystem;
@@ -51,17 +48,24 @@ class Placement final : public QObject {
 
     void changed();
     void check();
+    void seen(const QRect& frame);
+    void managerActs();
+    void takeCandidate();
     void goBack(const QRect& frame);
     void calm();
     bool tooLarge(const QRect& frame) const;
 
     QWidget* window_;
     std::unique_ptr<WindowSystem> system_;
-    QPoint place_; // where the player has the frame's outer corner
-    QPoint asked_; // where the frame was last asked to go
+    QPoint place_;         // where the player has the frame's outer corner
+    QPoint candidate_;     // where the frame has stood since still_ began
+    QElapsedTimer still_;  // how long it has stood there
+    bool dragged_ = false; // brought there by the player's drag
+    QPoint asked_;         // where the frame was last asked to go
     Phase phase_ = Phase::Player;
     QTimer calm_; // runs out once the window has kept still a while
     bool checkDue_ = false;
+    unsigned states_ = 0;  // the manager's state and folded, as last seen
     int sizeAnswers_ = 0;  // sizes put back since the window was last within its grid
     int stateAnswers_ = 0; // states left since the window was last calm
     int corrections_ = 0;  // moves that made up for where the manager put the frame

@@ -468,12 +468,46 @@ def check_settled(window, wanted, after):
                       f"states are {seen[-1]}, not {wanted}") from None
 
 
+def sample_until_settled(window, wanted, act, after, seconds=2.5):
+    """Does ACT and looks where the window stands, as often as the tools
+    allow, while the window manager and the game have their say, then checks
+    it settled: the frame goes where the manager puts it, then straight back
+    to the player's corner and nowhere else, not even for a moment."""
+    corners = [where(window)[0]]
+    act()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        corner = where(window)[0]
+        if corner != corners[-1]:
+            corners.append(corner)
+    print(f"{after}: the frame stood at {corners}")
+    strays = [corner for corner in corners[2:] if corner != wanted[0]]
+    check(not strays, f"after {after} the frame stood at {corners}, not only at {wanted[0]} "
+                      "once the manager had moved it")
+    check_settled(window, wanted, after)
+
+
+def drag(game, to):
+    """Drags the window by its title bar until its frame's corner is TO, as
+    the player does; returns when the button is let go."""
+    frame_x, frame_y = frame_origin(game.window)
+    run("xdotool", "mousemove", str(frame_x + 200), str(frame_y + 8), "mousedown", "1")
+    for step in range(1, 6):
+        x = frame_x + (to[0] - frame_x) * step // 5 + 200
+        y = frame_y + (to[1] - frame_y) * step // 5 + 8
+        run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.03)
+    run("xdotool", "mouseup", "1")
+
+
 def maximise(game):
     """However the player (or a script) maximises the window or fills the screen
     with it, it comes back where it was, its client area 640 x 468, out of the
     manager's state, once the window manager has settled: mutter and metacity
     offer no maximise, openbox and KWin keep the size but move it and leave it
-    in their state, fluxbox, xfwm4 and icewm fill the screen with it."""
+    in their state, fluxbox, xfwm4 and icewm fill the screen with it. The
+    player's own place is kept the same way, a maximise right after the drag
+    that put it there included."""
     wm = os.environ.get("TORVELO_WM", "openbox")
 
     def title_bar():
@@ -486,35 +520,63 @@ def maximise(game):
     def wm_state(change):
         return lambda: run("wmctrl", "-r", TITLE, "-b", change)
 
+    maximise_it = wm_state("add,maximized_vert,maximized_horz")
     ways = [
-        ("the window manager's maximise (wmctrl)", [wm_state("add,maximized_vert,maximized_horz")]),
+        ("the window manager's maximise (wmctrl)", [maximise_it]),
         ("full screen (wmctrl)", [wm_state("add,fullscreen")]),
-        ("a resize past the limit (wmctrl -e)",
-         [lambda: run("wmctrl", "-r", TITLE, "-e", "0,-1,-1,900,700")]),
-    ]
+    ] + [(f"a resize past the limit (wmctrl -e), {n} of 5",
+          [lambda: run("wmctrl", "-r", TITLE, "-e", "0,-1,-1,900,700")]) for n in range(1, 6)]
     if wm != "kwin":  # KWin's Super+Up is quick tiling: a tile, as under i3
         ways.append(("Super+Up", [lambda: game.keys("super+Up")]))
     if wm == "fluxbox":
         # Its own key for full screen, twice; and full screen while shaded to
-        # its title bar, then unshaded.
+        # its title bar, then unshaded; and twice so.
         ways += [("Alt+F11", [lambda: game.keys("alt+F11")]),
                  ("Alt+F11 again", [lambda: game.keys("alt+F11")]),
                  ("shaded, full screen, unshaded",
-                  [wm_state("add,shaded"), wm_state("add,fullscreen"), wm_state("remove,shaded")])]
+                  [wm_state("add,shaded"), wm_state("add,fullscreen"), wm_state("remove,shaded")]),
+                 ("shaded, Alt+F11 twice, unshaded",
+                  [wm_state("add,shaded"), lambda: game.keys("alt+F11"),
+                   lambda: game.keys("alt+F11"), wm_state("remove,shaded")])]
     # Last: fluxbox shades the window with it.
     ways.append(("a double click on the title bar", [double_click_the_title_bar]))
 
     wanted = ((15, 14), (640, 468), [])
     check_settled(game.window, wanted, "the start")
     for how, steps in ways:
-        for step in steps:
+        # Openbox puts the frame back in one move; the return is watched
+        # there (fluxbox shows it a moment without its title bar on the way).
+        if how.startswith("the window manager's maximise") and wm == "openbox":
             run("xdotool", "windowactivate", game.window)
-            step()
-            time.sleep(0.5)
-        check_settled(game.window, wanted, how)
+            sample_until_settled(game.window, wanted, steps[0], how)
+        else:
+            for step in steps:
+                run("xdotool", "windowactivate", game.window)
+                step()
+                time.sleep(0.5)
+            check_settled(game.window, wanted, how)
         print(f"{how}: the window stays at {wanted[0]}, its client area 640 x 468")
     run("wmctrl", "-r", TITLE, "-b", "remove,shaded")
     check_settled(game.window, wanted, "unshading")
+
+    # The player's drag, then a maximise 100 ms after the drag has put the
+    # window where the player sees it (fluxbox follows the pointer loosely):
+    # the window comes back there.
+    run("xdotool", "windowactivate", game.window)
+    drag(game, (200, 150))
+    last = []
+
+    def dropped():
+        last.append(frame_origin(game.window))
+        return last[-1] if len(last) > 5 and len(set(last[-5:])) == 1 and \
+            last[-1] != (15, 14) else None
+    wanted = (wait_for("the drag to put the window somewhere", dropped, timeout=3,
+                       interval=0.02), (640, 468), [])
+    time.sleep(0.1)
+    maximise_it()
+    check_settled(game.window, wanted, "a drag, and a maximise 100 ms after it")
+    print(f"a maximise right after a drag: the window stays at {wanted[0]}")
+
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
     game.close_and_end()

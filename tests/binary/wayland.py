@@ -7,14 +7,20 @@ Usage (inside tests/binary/session):
   x-first        WAYLAND_DISPLAY set, no platform chosen: the game opens on X,
                  its frame at (15, 14) and its client area 640 x 468
   user-platform  QT_QPA_PLATFORM=offscreen chosen: no window on X at all
-  native         QT_QPA_PLATFORM=wayland chosen: the size limit that Qt hands
-                 the compositor is the whole window's, title bar included; under
-                 mutter, GNOME's compositor, the window is also maximised with
-                 Super+Up and must come back to that size, out of the maximised
-                 state, and the 最短手順 box must be the game window's child
+  native         QT_QPA_PLATFORM=wayland chosen: the window opens 640 x 468 with
+                 Qt's title bar round it, and tells the compositor no size
+                 limit (see window/placement.cpp); under mutter, GNOME's
+                 compositor, the window is also maximised with Super+Up and must
+                 come back to that size, out of the maximised state, and the
+                 最短手順 box must be the game window's child
+  maximise       natively on weston, which ends a client that answers its
+                 maximised state with another size: the window maximised
+                 (Super+Shift+M), the game alive, the window back to its size
+                 out of the state
 The compositor is weston unless mutter is named (mutter --headless on a
 virtual monitor, on the test's own session bus, where its remote-desktop
-interface types the keys).
+interface types the keys). For `maximise`, weston runs on the test desktop's X
+display (its X11 backend), where xdotool types into it.
 Every wait is bounded; a scenario fails with a message and a non-zero status.
 """
 
@@ -36,6 +42,8 @@ def start_compositor(kind, runtime):
     command = {
         "weston": ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
                    "--idle-time=0"],
+        "weston-x11": ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280",
+                       "--height=1024", f"--socket={SOCKET}", "--idle-time=0"],
         "mutter": ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
                    "1024x768", f"--wayland-display={SOCKET}"],
     }[kind]
@@ -195,27 +203,17 @@ def native(binary, env, compositor):
             def told():
                 protocol.seek(0)
                 log = protocol.read()
-                limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
-                return (log, limits) if limits and geometries(log) and \
-                    tuple(map(int, limits[-1])) == geometries(log)[-1] else None
-            # The limit is told twice: the client area's first, then the whole
-            # window's once the title bar is known.
-            try:
-                log, limits = wait_for("the whole window's size limit", told)
-            except Failure:
-                protocol.seek(0)
-                log = protocol.read()
-                limits = re.findall(r"set_max_size\((\d+), (\d+)\)", log)
+                return log if geometries(log) else None
+            log = wait_for("the window's geometry", told)
             check(game.poll() is None, f"the game ended with status {game.returncode}; "
                                        f"it said:\n{said_beside(protocol)}")
-            check(limits and geometries(log),
-                  "the game told the compositor no size limit or geometry")
-            limit = tuple(map(int, limits[-1]))
             whole = geometries(log)[-1]
             check(whole[0] > 640 and whole[1] > 468, f"the window {whole} holds no title bar")
-            check(limit == whole, f"the size limit {limit} is not the whole window's {whole}: "
-                                  "a compositor that enforces it cuts the client area short")
-            print(f"the whole window {whole}, its limit {limit}")
+            limits = [tuple(map(int, m)) for m in re.findall(r"set_max_size\((\d+), (\d+)\)", log)]
+            check(all(limit == (0, 0) for limit in limits),
+                  f"the game told the compositor the size limit {limits}: Qt then answers a "
+                  "maximised state with another size, a protocol error")
+            print(f"the whole window {whole}, no size limit told")
             if compositor == "mutter":
                 mutter_keys(protocol, log, whole)
             game.send_signal(signal.SIGTERM)
@@ -227,7 +225,58 @@ def native(binary, env, compositor):
                 game.kill()
 
 
-SCENARIOS = {"x-first": x_first, "user-platform": user_platform}
+def weston_maximise(binary, env):
+    """Weston checks that a maximised window answers with the configured size,
+    and ends a client that does not: the game, whose size is limited, is
+    maximised with weston's own key, and lives on, its window back to its size
+    out of the state."""
+    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    def weston_window():
+        found = subprocess.run(["xdotool", "search", "--class",
+                                "weston"], capture_output=True, text=True)
+        return found.stdout.split()
+    weston = wait_for("weston's window on X", weston_window)[0]
+    with tempfile.TemporaryFile("w+") as protocol:
+        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+
+        def log():
+            protocol.seek(0)
+            return protocol.read()
+
+        def alive():
+            check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                       f"it said:\n{said_beside(protocol)}")
+        def press(keys, what, done):
+            """Presses the keys until DONE holds of the protocol since: a key
+            may reach weston before the window has its keyboard focus."""
+            for attempt in range(3):
+                seen = len(log())
+                run("xdotool", "key", keys)
+                try:
+                    return wait_for(what, lambda: alive() or done(log()[seen:]), timeout=5)
+                except Failure:
+                    if attempt == 2:
+                        raise
+        try:
+            whole = wait_for("the window's geometry", lambda: geometries(log()))[-1]
+            run("xdotool", "windowactivate", "--sync", weston)
+
+            def back(since):
+                after = geometries(since)
+                return after if any(w > whole[0] for w, _ in after) and \
+                    after[-1] == whole and "unset_maximized()" in since else None
+            after = press("super+shift+m", "the window maximised and back to its size", back)
+            print(f"maximised to {max(after)}, then back to {after[-1]}")
+            time.sleep(1.0)
+            alive()
+            ends_with_zero(game)
+        finally:
+            if game.poll() is None:
+                game.kill()
+
+
+SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise}
 
 
 def main():
@@ -236,6 +285,8 @@ def main():
     if args[0] == "--compositor":
         compositor, args = args[1], args[2:]
     scenario, binary = args[0], os.path.abspath(args[1])
+    if scenario == "maximise":
+        compositor = "weston-x11"
     runtime = tempfile.mkdtemp(prefix="torvelo-wayland-")
     server = start_compositor(compositor, runtime)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <map>
@@ -85,6 +86,7 @@ class TestWindowLayout : public QObject {
     void window();
     void staysWithinItsGrid_data();
     void staysWithinItsGrid();
+    void framePutBesideItsPlace();
     void textsByName();
     void labelShowsWhatFits_data();
     void labelShowsWhatFits();
@@ -271,6 +273,40 @@ void TestWindowLayout::staysWithinItsGrid() {
     QTRY_COMPARE(form.pos(), place);
     QTest::qWait(50); // and no later change undoes it
     QCOMPARE(form.size(), size);
+    QCOMPARE(form.pos(), place);
+}
+
+// A manager that puts the frame a few pixels beside the place the window asks
+// for as it comes back (fluxbox, by its border's width): the window makes up
+// for it, and stands at the player's corner once the manager is done.
+void TestWindowLayout::framePutBesideItsPlace() {
+    MAINFORM form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWindow* window = form.windowHandle();
+    const QPoint place = form.pos();
+    window->showMaximized();
+    QTRY_VERIFY(form.width() > 640);
+    QTRY_VERIFY(form.pos() == place && form.width() == 640 &&
+                !(window->windowStates() & Qt::WindowMaximized));
+    // From now on the manager puts the frame 5 pixels right of and below
+    // wherever it is asked to.
+    struct Manager : QObject {
+        QPoint put;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Move && widget->pos() != put) {
+                put = widget->pos() + QPoint(5, 5);
+                QTimer::singleShot(0, widget, [widget, to = put] { widget->move(to); });
+            }
+            return false;
+        }
+    } manager;
+    form.installEventFilter(&manager);
+    manager.put = place + QPoint(5, 5); // where the manager put it back
+    form.move(manager.put);
+    QTRY_COMPARE_WITH_TIMEOUT(form.pos(), place, 3000);
+    QTest::qWait(600); // and it stays there once calm
     QCOMPARE(form.pos(), place);
 }
 
