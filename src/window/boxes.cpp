@@ -188,12 +188,12 @@ class CentredBox : public QMessageBox {
 
   private:
     void keepLinesWhole() {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QLabel* label = textLabel();
         if (!label) return;
         label->setWordWrap(false);
         label->setText(text_);
-        label->setText(
-            fitted(text_, label->fontMetrics(), lineRoom(this, label, frameMarginsOf(*this))));
+        shown_ = fitted(text_, label->fontMetrics(), lineRoom(this, label, frameMarginsOf(*this)));
+        label->setText(shown_);
         setFixedSize(layout()->totalMinimumSize());
         // A maximise (the title bar Qt draws there has the button) must be
         // answered at the configured size: see placement.cpp.
@@ -203,7 +203,16 @@ class CentredBox : public QMessageBox {
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
 
+    // The label that shows the text, found as any child is, by what it shows:
+    // the icon's label shows none, the informative text's another.
+    QLabel* textLabel() const {
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->text() == text_ || label->text() == shown_) return label;
+        return nullptr;
+    }
+
     QString text_;
+    QString shown_; // the text as the label last showed it, its lines fitted
     bool widened_ = false;
 };
 

@@ -262,7 +262,10 @@ void TestWindowUndo::aRedoThatSolvesRings() {
     w.key(Qt::Key_Z);
     w.turn();
     QCOMPARE(w.told(), "戻した " + last + " " + w.row());
-    QCOMPARE(w.form.text("TEXT17"), " " + std::to_string(answer.size() - 1));
+    // As a QString: GCC 12's -Wrestrict misreads a char pointer plus a
+    // temporary std::string at -O3.
+    QCOMPARE(QString::fromStdString(w.form.text("TEXT17")),
+             QStringLiteral(" %1").arg(answer.size() - 1));
     QCOMPARE(w.bell.beeps, 1);
 
     w.key(Qt::Key_Y);
