@@ -670,17 +670,23 @@ def menu_from_the_keys(game):
     game.close_and_end()
 
 
-def solved_row_rings_the_bell(game, bell_counter):
-    """Solving the row rings the X bell, once: a problem of one step, its
-    answer shown, then the answer's operation pressed."""
+def one_step_problem(game):
+    """A problem of one step, made with the count typed into the count box, and
+    its answer shown: returns the answer's operation."""
     game.focus("EDIT1")
     game.keys("ctrl+a")
     game.type("1")
     wait_for("the count in the edit box", lambda: game.label("EDIT1") == "1")
     game.click_control("BUTTON6")
     game.click_control("BUTTON7")
-    answer = wait_for("the one-step answer",
-                      lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+    return wait_for("the one-step answer",
+                    lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+
+
+def solved_row_rings_the_bell(game, bell_counter):
+    """Solving the row rings the X bell, once: a problem of one step, its
+    answer shown, then the answer's operation pressed."""
+    answer = one_step_problem(game)
     listener = subprocess.Popen([bell_counter], stdout=subprocess.PIPE, text=True)
     try:
         check(listener.stdout.readline().strip() == "ready", "the bell counter did not start")
@@ -699,14 +705,7 @@ def undo_and_redo_keys(game, bell_counter):
     the window and from a button; a redo that solves rings the bell as the move
     did, an undo with nothing to take back changes nothing. In the count box
     Ctrl+Z undoes the typing and leaves the moves."""
-    game.focus("EDIT1")
-    game.keys("ctrl+a")
-    game.type("1")
-    wait_for("the count in the edit box", lambda: game.label("EDIT1") == "1")
-    game.click_control("BUTTON6")
-    game.click_control("BUTTON7")
-    answer = wait_for("the one-step answer",
-                      lambda: re.fullmatch(r"[1-5]", game.label("TEXT5").strip())).group()
+    answer = one_step_problem(game)
     problem = game.label("TEXT15")
     listener = subprocess.Popen([bell_counter], stdout=subprocess.PIPE, text=True)
     try:
