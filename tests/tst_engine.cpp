@@ -8,7 +8,7 @@
 #include "support/rows.h"
 #include "support/seed_rules.h"
 
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "support/fake_controls.h"
 #include "support/rows.h"
 
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <charconv>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/shortest.h"
 #include "support/rows.h"
 
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <random>

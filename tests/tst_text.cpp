@@ -2,7 +2,7 @@
 #include "support/seed_rules.h"
 #include "text/text.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <ctime>
 #include <limits>

@@ -2,7 +2,7 @@
 #include "app/typed_row.h"
 #include "support/rows.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace torvelo;
 using namespace torvelo::testing;
