@@ -100,11 +100,20 @@ class Centring final : public QObject, public QAbstractNativeEventFilter {
             box_.activateWindow();
         } else if (event->type() == QEvent::Resize && box_.isVisible()) {
             moveOver();
-        } else if (event->type() == QEvent::WindowStateChange &&
-                   box_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            // A box keeps its size and its place: a maximise (Qt's own title
-            // bar on Wayland has the button, on a box too) is left at once.
-            QMetaObject::invokeMethod(&box_, &QWidget::showNormal, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::WindowStateChange) {
+            // A box keeps its size: a maximise (Qt's own title bar on Wayland
+            // has the button, on a box too) is left at once, but only once it
+            // has been drawn at the size it was given. Weston ignores a
+            // request to leave a state it has not seen drawn, and then ends
+            // the game at the next other size. The state is the platform
+            // window's; a resize clears the widget's own.
+            leaving_ =
+                box_.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        } else if (event->type() == QEvent::Paint && leaving_) {
+            leaving_ = false;
+            QMetaObject::invokeMethod(
+                this, [this] { box_.windowHandle()->setWindowStates(Qt::WindowNoState); },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -148,6 +157,7 @@ class Centring final : public QObject, public QAbstractNativeEventFilter {
 
     QWidget& box_;
     xcb_atom_t frameExtents_ = XCB_ATOM_NONE;
+    bool leaving_ = false; // maximised or full screen, to be left once drawn
 };
 
 // Wide enough that the title is not cut off beside a title bar's buttons, even
