@@ -355,8 +355,22 @@ def weston_box(binary, env):
                                        lambda: weston_scene().get(TITLE))
             # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
             run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
-                str(top + 30 + FREE_SPOT[1]), "click", "3")
-            time.sleep(0.5)
+                str(top + 30 + FREE_SPOT[1]))
+
+            def menu():
+                """Right-clicks until the menu is open: the first click may
+                reach weston before the pointer has entered the window."""
+                seen = len(protocol_text(protocol))
+                run("xdotool", "click", "3")
+                return wait_for("the window's menu", lambda: re.search(
+                    r"xdg_popup@\d+\.configure", protocol_text(protocol)[seen:]), timeout=2)
+            for attempt in range(3):
+                try:
+                    menu()
+                    break
+                except Failure:
+                    if attempt == 2:
+                        raise
             run("xdotool", "key", "s")
             log, size = box_told(protocol)
             frames = weston_scene()
