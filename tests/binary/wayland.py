@@ -3,7 +3,7 @@
 desktop's X display, as GNOME's Wayland session has XWayland beside it.
 
 Usage (inside tests/binary/session):
-  wayland.py [--compositor weston|mutter] SCENARIO PATH_TO_TORVELO
+  wayland.py [--compositor weston|mutter|sway] SCENARIO PATH_TO_TORVELO
   x-first        WAYLAND_DISPLAY set, no platform chosen: the game opens on X,
                  its frame at (15, 14) and its client area 640 x 468
   user-platform  QT_QPA_PLATFORM=offscreen chosen: no window on X at all
@@ -22,15 +22,22 @@ Usage (inside tests/binary/session):
                  menu (a right click: weston closes a menu opened from a key),
                  is the game window's child; maximised with Super+Shift+M, it
                  comes back to its size and the game lives on
-The compositor is weston unless mutter is named (mutter --headless on a
-virtual monitor, on the test's own session bus, where its remote-desktop
-interface types the keys). For `maximise` and `box`, weston runs on the test
+  tiling         natively on sway (--compositor sway): tiled, the window
+                 answers sway's tile with its own 640 x 468; floated, it is
+                 that size, and comes back to it after sway's resize
+The compositor is weston unless mutter or sway is named (mutter --headless on
+a virtual monitor, on the test's own session bus, where its remote-desktop
+interface types the keys; sway headless, as the user nobody when run as root,
+driven by swaymsg). For `maximise` and `box`, weston runs on the test
 desktop's X display (its X11 backend, with --debug for its scene graph), where
 xdotool types into it.
 Every wait is bounded; a scenario fails with a message and a non-zero status.
 """
 
+import glob
+import json
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -45,6 +52,9 @@ SOCKET = "torvelo-test"
 
 
 def start_compositor(kind, runtime):
+    """Starts the compositor; returns it and the name of its socket."""
+    if kind == "sway":
+        return start_sway(runtime)
     command = {
         "weston": ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
                    "--idle-time=0"],
@@ -56,7 +66,34 @@ def start_compositor(kind, runtime):
     compositor = subprocess.Popen(command, env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for(f"{kind}'s socket", lambda: os.path.exists(os.path.join(runtime, SOCKET)))
-    return compositor
+    return compositor, SOCKET
+
+
+def start_sway(runtime):
+    """sway, headless, on a 1280x1024 output, as an ordinary user: sway
+    refuses to run as root. It names its socket itself; swaymsg finds it
+    through SWAYSOCK."""
+    config = os.path.join(runtime, "sway.config")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write("xwayland disable\noutput HEADLESS-1 resolution 1280x1024\n")
+    command = ["sway", "--config", config]
+    if os.getuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(runtime, nobody.pw_uid, nobody.pw_gid)
+        os.chmod(config, 0o644)
+        command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+                   "--clear-groups", "--"] + command
+    compositor = subprocess.Popen(command, env=dict(
+        os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, WLR_BACKENDS="headless",
+        WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman"),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ipc = wait_for("sway's sockets", lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+                   and glob.glob(os.path.join(runtime, "sway-ipc.*.sock")))
+    os.environ["SWAYSOCK"] = ipc[0]
+    socket = [name for name in os.listdir(runtime)
+              if name.startswith("wayland-") and not name.endswith(".lock")]
+    check(len(socket) == 1, f"sway's Wayland sockets: {socket}")
+    return compositor, socket[0]
 
 
 class MutterKeyboard:
@@ -397,8 +434,68 @@ def weston_box(binary, env):
                 game.kill()
 
 
+def sway_window():
+    """The game's window in sway's tree: its container (the tile, or the
+    floating frame with sway's title bar and border) and its content."""
+    def find(node):
+        if node.get("app_id") == "org.torvelo.Torvelo":
+            return node
+        return next(filter(None, map(find, node.get("nodes", []) +
+                                     node.get("floating_nodes", []))), None)
+    return find(json.loads(run("swaymsg", "--raw", "--type", "get_tree")))
+
+
+def sway_tiling(binary, env):
+    """sway natively on Wayland. Tiled, sway gives the window its tile, and the
+    game answers with its own 640 x 468 (sway draws it centred in the tile,
+    the background round it); floated, the window is the game's size, and
+    made larger with sway's resize it comes back to that size. sway draws the
+    title bar (Qt asks it to), so the window's geometry is the client area."""
+    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    grid = (640, 468)
+    with tempfile.TemporaryFile("w+") as protocol:
+        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+
+        def answered(what, since=0):
+            """The game's answer to sway's sizes since SINCE: sway asked for a
+            larger one, and the window's last geometry is the grid's."""
+            def seen():
+                check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                           f"it said:\n{said_beside(protocol)}")
+                log = protocol_text(protocol)[since:]
+                asked = [tuple(map(int, size)) for size in re.findall(
+                    r"xdg_toplevel@\d+\.configure\((\d+), (\d+)", log)]
+                told = geometries(log)
+                return (asked, told) if told and told[-1] == grid and \
+                    any(w > grid[0] and h > grid[1] for w, h in asked) else None
+            asked, told = wait_for(what, seen)
+            print(f"{what}: sway asked for {max(asked)}, the game answered {told[-1]}")
+        try:
+            answered("tiled")
+            tile = sway_window()["rect"]
+            print(f"the tile: {tile['width']} x {tile['height']} at ({tile['x']}, {tile['y']})")
+            since = len(protocol_text(protocol))
+            run("swaymsg", "floating", "enable")
+            wait_for("the floating window at the game's size", lambda: (
+                lambda w: w["type"] == "floating_con" and
+                (w["window_rect"]["width"], w["window_rect"]["height"]) == grid)(sway_window()))
+            since = len(protocol_text(protocol))
+            run("swaymsg", "resize", "set", "900", "700")
+            answered("floating, resized to 900 x 700", since)
+            wait_for("the floating frame back at the game's size", lambda: (
+                lambda r: (r["width"], r["height"]) == grid)(sway_window()["window_rect"]))
+            frame = sway_window()["rect"]
+            print(f"floating: sway's frame {frame['width']} x {frame['height']} "
+                  f"at ({frame['x']}, {frame['y']})")
+            ends_with_zero(game)
+        finally:
+            if game.poll() is None:
+                game.kill()
+
+
 SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise,
-             "box": weston_box}
+             "box": weston_box, "tiling": sway_tiling}
 
 
 def main():
@@ -410,8 +507,8 @@ def main():
     if scenario in ("maximise", "box"):
         compositor = "weston-x11"
     runtime = tempfile.mkdtemp(prefix="torvelo-wayland-")
-    server = start_compositor(compositor, runtime)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)
+    server, socket = start_compositor(compositor, runtime)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket)
     try:
         if scenario == "native":
             native(binary, env, compositor)
