@@ -3,6 +3,7 @@
 #include "window/layout.h"
 #include "window/platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,9 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace torvelo {
 
@@ -67,15 +69,27 @@ QMargins frameMarginsOf(const QWidget& box) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Puts a box over the game's window and keeps it there until the window
-// manager has framed it (see centreOverGame in boxes.h).
-class Centring final : public QObject {
+// Puts a box over the game's window (see centreOverGame in boxes.h) as it
+// shows and as it fits itself to its text; and again once the window manager
+// has framed it, where the frame is not the one guessed (a box has no resize
+// handle where the game's window has one). Qt tells nothing when the frame
+// comes (its xcb plugin only marks its margins to be read again), so the
+// manager's _NET_FRAME_EXTENTS is watched on the X connection.
+class Centring final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
     explicit Centring(QWidget* box) : QObject(box), box_(*box) {
-        framing_.setInterval(FRAMING_INTERVAL_MS);
-        connect(&framing_, &QTimer::timeout, this, &Centring::lookForTheFrame);
         box->installEventFilter(this);
+        // The offscreen platform answers for X11 too, without a connection.
+        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+            const char name[] = "_NET_FRAME_EXTENTS";
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+            frameExtents_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(atom); // xcb replies are malloc's
+            qApp->installNativeEventFilter(this);
+        }
     }
 
   protected:
@@ -85,11 +99,34 @@ class Centring final : public QObject {
             // Where no window manager gives a new window the focus, the box
             // takes it, so that keys reach it.
             box_.activateWindow();
-        } else if (event->type() == QEvent::Resize && box_.isVisible() && looks_ < FRAMING_LOOKS) {
-            moveOver(); // a box that fits itself to its text as it shows
-        } else if (event->type() == QEvent::Paint && looks_ == 0 && !framing_.isActive()) {
-            framing_.start();
+        } else if (event->type() == QEvent::Resize && box_.isVisible()) {
+            moveOver();
+        } else if (event->type() == QEvent::WindowStateChange) {
+            // A box keeps its size: a maximise (Qt's own title bar on Wayland
+            // has the button, on a box too) is left at once, but only once it
+            // has been drawn at the size it was given. Weston ignores a
+            // request to leave a state it has not seen drawn, and then ends
+            // the game at the next other size. The state is the platform
+            // window's; a resize clears the widget's own.
+            leaving_ =
+                box_.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        } else if (event->type() == QEvent::Paint && leaving_) {
+            leaving_ = false;
+            QMetaObject::invokeMethod(
+                this, [this] { box_.windowHandle()->setWindowStates(Qt::WindowNoState); },
+                Qt::QueuedConnection);
         }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        // Qt reads the new margins once its own handler has seen the change.
+        if (change->atom == frameExtents_ && change->window == box_.internalWinId())
+            QMetaObject::invokeMethod(this, &Centring::moveOver, Qt::QueuedConnection);
         return false;
     }
 
@@ -119,25 +156,9 @@ class Centring final : public QObject {
         box_.setGeometry(QRect(corner() + QPoint(margins.left(), margins.top()), box_.size()));
     }
 
-    // Once the window manager has framed the box, where the frame is not the
-    // one guessed (a box has no resize handle where the game's window has
-    // one), the box goes where it was meant to. Managers declare the frame
-    // as they show the box or a moment later (fluxbox), and Qt tells nothing
-    // when they do: it is looked for from the first paint on, every 50 ms for
-    // a second at most.
-    void lookForTheFrame() {
-        const bool framed = !box_.windowHandle()->frameMargins().isNull();
-        if (!framed && ++looks_ < FRAMING_LOOKS) return;
-        framing_.stop();
-        looks_ = FRAMING_LOOKS;
-        if (framed && box_.frameGeometry().topLeft() != corner()) moveOver();
-    }
-
-    static constexpr int FRAMING_INTERVAL_MS = 50;
-    static constexpr int FRAMING_LOOKS = 20;
     QWidget& box_;
-    QTimer framing_; // looks for the frame the window manager gave the box
-    int looks_ = 0;  // FRAMING_LOOKS once it has been found or given up on
+    xcb_atom_t frameExtents_ = XCB_ATOM_NONE;
+    bool leaving_ = false; // maximised or full screen, to be left once drawn
 };
 
 // Wide enough that the title is not cut off beside a title bar's buttons, even

@@ -14,8 +14,8 @@ namespace torvelo {
 // window, or none) over the game's window, where the player is looking,
 // whatever the window manager would choose: its frame centred on the game's
 // frame, within the screen (where the window could not be opened, over the
-// place it opens at). Call it once, before the box is shown; the box owns
-// what it sets up.
+// place it opens at). A box keeps its size too: a maximise is left at once.
+// Call it once, before the box is shown; the box owns what it sets up.
 void centreOverGame(QWidget* box);
 
 // The program file's name without its extension, followed by ".EXE": the title

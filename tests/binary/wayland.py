@@ -3,7 +3,7 @@
 desktop's X display, as GNOME's Wayland session has XWayland beside it.
 
 Usage (inside tests/binary/session):
-  wayland.py [--compositor weston|mutter] SCENARIO PATH_TO_TORVELO
+  wayland.py [--compositor weston|mutter|sway] SCENARIO PATH_TO_TORVELO
   x-first        WAYLAND_DISPLAY set, no platform chosen: the game opens on X,
                  its frame at (15, 14) and its client area 640 x 468
   user-platform  QT_QPA_PLATFORM=offscreen chosen: no window on X at all
@@ -12,19 +12,32 @@ Usage (inside tests/binary/session):
                  limit (see window/placement.cpp); under mutter, GNOME's
                  compositor, the window is also maximised with Super+Up and must
                  come back to that size, out of the maximised state, and the
-                 最短手順 box must be the game window's child
+                 最短手順 box, opened with the Menu key, must be the game
+                 window's child and come back to its size out of a maximise
   maximise       natively on weston, which ends a client that answers its
                  maximised state with another size: the window maximised
                  (Super+Shift+M), the game alive, the window back to its size
                  out of the state
-The compositor is weston unless mutter is named (mutter --headless on a
-virtual monitor, on the test's own session bus, where its remote-desktop
-interface types the keys). For `maximise`, weston runs on the test desktop's X
-display (its X11 backend), where xdotool types into it.
+  box            natively on weston: the 最短手順 box, opened from the window's
+                 menu (a right click: weston closes a menu opened from a key),
+                 is the game window's child; maximised with Super+Shift+M, it
+                 comes back to its size and the game lives on
+  tiling         natively on sway (--compositor sway): tiled, the window
+                 answers sway's tile with its own 640 x 468; floated, it is
+                 that size, and comes back to it after sway's resize
+The compositor is weston unless mutter or sway is named (mutter --headless on
+a virtual monitor, on the test's own session bus, where its remote-desktop
+interface types the keys; sway headless, as the user nobody when run as root,
+driven by swaymsg). For `maximise` and `box`, weston runs on the test
+desktop's X display (its X11 backend, with --debug for its scene graph), where
+xdotool types into it.
 Every wait is bounded; a scenario fails with a message and a non-zero status.
 """
 
+import glob
+import json
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -33,24 +46,54 @@ import sys
 import tempfile
 import time
 
-from drive import TITLE, Failure, check, check_placed, run, wait_for, window_of
+from drive import FREE_SPOT, TITLE, Failure, check, check_placed, run, wait_for, window_of
 
 SOCKET = "torvelo-test"
 
 
 def start_compositor(kind, runtime):
+    """Starts the compositor; returns it and the name of its socket."""
+    if kind == "sway":
+        return start_sway(runtime)
     command = {
         "weston": ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
                    "--idle-time=0"],
         "weston-x11": ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280",
-                       "--height=1024", f"--socket={SOCKET}", "--idle-time=0"],
+                       "--height=1024", f"--socket={SOCKET}", "--idle-time=0", "--debug"],
         "mutter": ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
                    "1024x768", f"--wayland-display={SOCKET}"],
     }[kind]
     compositor = subprocess.Popen(command, env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for(f"{kind}'s socket", lambda: os.path.exists(os.path.join(runtime, SOCKET)))
-    return compositor
+    return compositor, SOCKET
+
+
+def start_sway(runtime):
+    """sway, headless, on a 1280x1024 output, as an ordinary user: sway
+    refuses to run as root. It names its socket itself; swaymsg finds it
+    through SWAYSOCK."""
+    config = os.path.join(runtime, "sway.config")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write("xwayland disable\noutput HEADLESS-1 resolution 1280x1024\n")
+    command = ["sway", "--config", config]
+    if os.getuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(runtime, nobody.pw_uid, nobody.pw_gid)
+        os.chmod(config, 0o644)
+        command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+                   "--clear-groups", "--"] + command
+    compositor = subprocess.Popen(command, env=dict(
+        os.environ, XDG_RUNTIME_DIR=runtime, HOME=runtime, WLR_BACKENDS="headless",
+        WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman"),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ipc = wait_for("sway's sockets", lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+                   and glob.glob(os.path.join(runtime, "sway-ipc.*.sock")))
+    os.environ["SWAYSOCK"] = ipc[0]
+    socket = [name for name in os.listdir(runtime)
+              if name.startswith("wayland-") and not name.endswith(".lock")]
+    check(len(socket) == 1, f"sway's Wayland sockets: {socket}")
+    return compositor, socket[0]
 
 
 class MutterKeyboard:
@@ -132,25 +175,58 @@ def geometries(log):
             re.findall(r"set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", log)]
 
 
-def box_over_the_game(protocol, keyboard):
-    """The 最短手順 box, opened from the keys, is the game window's child: the
-    compositor keeps it over the game (where it stands is the compositor's
-    choice on Wayland)."""
-    keyboard.press(0xFF67)  # Menu
-    time.sleep(0.5)
-    keyboard.press(0x73)  # s: 最短手順
+def toplevels(log):
+    """Each top-level window the game told of, by title: its xdg_toplevel and
+    its xdg_surface."""
+    surfaces = dict((toplevel, surface) for surface, toplevel in
+                    re.findall(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)",
+                               log))
+    return dict((title, (toplevel, surfaces.get(toplevel))) for toplevel, title in
+                re.findall(r"xdg_toplevel@(\d+)\.set_title\(\"([^\"]*)\"\)", log))
+
+
+def sizes_of(surface, log):
+    return [tuple(map(int, g)) for g in re.findall(
+        rf"xdg_surface@{surface}\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", log)]
+
+
+def box_told(protocol):
+    """The 最短手順 box once the game has told the compositor of it and drawn
+    it: the protocol so far and the box's size. The box must be the game
+    window's child, which every compositor keeps over its parent."""
     def told():
         protocol.seek(0)
         log = protocol.read()
-        titles = dict((title, toplevel) for toplevel, title in
-                      re.findall(r"xdg_toplevel@(\d+)\.set_title\(\"([^\"]*)\"\)", log))
-        return (log, titles) if "最短手順" in titles else None
-    log, titles = wait_for("the 最短手順 box", told)
+        windows = toplevels(log)
+        return (log, windows) if "最短手順" in windows and \
+            sizes_of(windows["最短手順"][1], log) else None
+    log, windows = wait_for("the 最短手順 box", told)
+    box, game = windows["最短手順"][0], windows.get(TITLE, (None,))[0]
     parents = dict(re.findall(r"xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)", log))
-    check(parents.get(titles["最短手順"]) == titles.get(TITLE),
-          f"the box's parent is {parents.get(titles['最短手順'])}, not the game's window "
-          f"{titles.get(TITLE)}")
+    check(parents.get(box) == game,
+          f"the box's parent is {parents.get(box)}, not the game's window {game}")
     print("the 最短手順 box is the game window's child")
+    return log, sizes_of(windows["最短手順"][1], log)[-1]
+
+
+def box_maximised_and_back(protocol, since, size, maximise, alive=lambda: None):
+    """The box, maximised by the compositor's own key, leaves the state at
+    once and comes back to its size: a box has nothing to show larger."""
+    box, surface = toplevels(protocol_text(protocol))["最短手順"]
+    def back():
+        alive()
+        after = protocol_text(protocol)[since:]
+        sizes = sizes_of(surface, after)
+        left = re.search(rf"xdg_toplevel@{box}\.unset_maximized\(\)", after)
+        grew = any(w > size[0] and h > size[1] for w, h in sizes)
+        return sizes if grew and left and sizes[-1] == size else None
+    sizes = maximise(back)
+    print(f"the box maximised to {max(sizes)}, then back to {sizes[-1]}")
+
+
+def protocol_text(protocol):
+    protocol.seek(0)
+    return protocol.read()
 
 
 def mutter_keys(protocol, log, whole):
@@ -179,7 +255,15 @@ def mutter_keys(protocol, log, whole):
         check("unset_maximized()" in protocol.read(),
               "the window did not ask to leave the maximised state")
         print(f"maximised to {max(after)}, then back to {after[-1]}")
-        box_over_the_game(protocol, keyboard)
+        keyboard.press(0xFF67)  # Menu
+        time.sleep(0.5)
+        keyboard.press(0x73)  # s: 最短手順
+        log, size = box_told(protocol)
+
+        def maximise(back):
+            keyboard.press(0xFFEB, 0xFF52)  # Super+Up, to the box
+            return wait_for("the box maximised and back to its size", back, timeout=5)
+        box_maximised_and_back(protocol, len(log), size, maximise)
 
 
 def said_beside(protocol):
@@ -276,7 +360,142 @@ def weston_maximise(binary, env):
                 game.kill()
 
 
-SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise}
+def weston_scene():
+    """Where weston shows each top-level window, by title: the whole window,
+    Qt's title bar with it, as left, top, right, bottom (weston --debug)."""
+    out = run("weston-debug", "-o", "/dev/stdout", "scene-graph", timeout=5)
+    return {title: tuple(map(int, frame)) for title, *frame in re.findall(
+        r"top-level window '([^']*)'.*\n\s*position: \((-?\d+), (-?\d+)\) -> "
+        r"\((-?\d+), (-?\d+)\)", out)}
+
+
+def weston_box(binary, env):
+    """The 最短手順 box natively on weston, opened from the window's menu: the
+    game window's child, in front of it (where it stands is weston's choice:
+    anywhere on the screen); weston's maximise key on the box neither ends the
+    game nor leaves the box larger than it is."""
+    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    os.environ.update(XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"], WAYLAND_DISPLAY=SOCKET)
+    weston = wait_for("weston's window on X", lambda: subprocess.run(
+        ["xdotool", "search", "--class", "weston"], capture_output=True, text=True).stdout.split())[0]
+    with tempfile.TemporaryFile("w+") as protocol:
+        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+
+        def alive():
+            check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                       f"it said:\n{said_beside(protocol)}")
+        try:
+            wait_for("the window's geometry", lambda: geometries(protocol_text(protocol)))
+            run("xdotool", "windowactivate", "--sync", weston)
+            left, top, _, _ = wait_for("the game's window on weston",
+                                       lambda: weston_scene().get(TITLE))
+            # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
+            run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
+                str(top + 30 + FREE_SPOT[1]))
+
+            def menu():
+                """Right-clicks until the menu is open: the first click may
+                reach weston before the pointer has entered the window."""
+                seen = len(protocol_text(protocol))
+                run("xdotool", "click", "3")
+                return wait_for("the window's menu", lambda: re.search(
+                    r"xdg_popup@\d+\.configure", protocol_text(protocol)[seen:]), timeout=2)
+            for attempt in range(3):
+                try:
+                    menu()
+                    break
+                except Failure:
+                    if attempt == 2:
+                        raise
+            run("xdotool", "key", "s")
+            log, size = box_told(protocol)
+            frames = weston_scene()
+            game_frame, box_frame = frames[TITLE], frames["最短手順"]
+            centre = [(a + b) / 2 for a, b in zip(box_frame[:2], box_frame[2:])]
+            over = [(a + b) / 2 for a, b in zip(game_frame[:2], game_frame[2:])]
+            print(f"weston put the box at {box_frame}, the game at {game_frame}: centre off by "
+                  f"({centre[0] - over[0]:+.0f}, {centre[1] - over[1]:+.0f})")
+
+            def maximise(back):
+                for attempt in range(3):
+                    run("xdotool", "key", "super+shift+m")
+                    try:
+                        return wait_for("the box maximised and back to its size", back, timeout=5)
+                    except Failure:
+                        if attempt == 2:
+                            raise
+            box_maximised_and_back(protocol, len(log), size, maximise, alive)
+            time.sleep(1.0)
+            alive()
+            ends_with_zero(game)
+        finally:
+            if game.poll() is None:
+                game.kill()
+
+
+def sway_window():
+    """The game's window in sway's tree: its container (the tile, or the
+    floating frame with sway's title bar and border) and its content."""
+    def find(node):
+        if node.get("app_id") == "org.torvelo.Torvelo":
+            return node
+        return next(filter(None, map(find, node.get("nodes", []) +
+                                     node.get("floating_nodes", []))), None)
+    return find(json.loads(run("swaymsg", "--raw", "--type", "get_tree")))
+
+
+def sway_tiling(binary, env):
+    """sway natively on Wayland. Tiled, sway gives the window its tile, and the
+    game answers with its own 640 x 468 (sway draws it centred in the tile,
+    the background round it); floated, the window is the game's size, and
+    made larger with sway's resize it comes back to that size. sway draws the
+    title bar (Qt asks it to), so the window's geometry is the client area."""
+    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    grid = (640, 468)
+    with tempfile.TemporaryFile("w+") as protocol:
+        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+
+        def answered(what, since=0):
+            """The game's answer to sway's sizes since SINCE: sway asked for a
+            larger one, and the window's last geometry is the grid's."""
+            def seen():
+                check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                           f"it said:\n{said_beside(protocol)}")
+                log = protocol_text(protocol)[since:]
+                asked = [tuple(map(int, size)) for size in re.findall(
+                    r"xdg_toplevel@\d+\.configure\((\d+), (\d+)", log)]
+                told = geometries(log)
+                return (asked, told) if told and told[-1] == grid and \
+                    any(w > grid[0] and h > grid[1] for w, h in asked) else None
+            asked, told = wait_for(what, seen)
+            print(f"{what}: sway asked for {max(asked)}, the game answered {told[-1]}")
+        try:
+            answered("tiled")
+            tile = sway_window()["rect"]
+            print(f"the tile: {tile['width']} x {tile['height']} at ({tile['x']}, {tile['y']})")
+            since = len(protocol_text(protocol))
+            run("swaymsg", "floating", "enable")
+            wait_for("the floating window at the game's size", lambda: (
+                lambda w: w["type"] == "floating_con" and
+                (w["window_rect"]["width"], w["window_rect"]["height"]) == grid)(sway_window()))
+            since = len(protocol_text(protocol))
+            run("swaymsg", "resize", "set", "900", "700")
+            answered("floating, resized to 900 x 700", since)
+            wait_for("the floating frame back at the game's size", lambda: (
+                lambda r: (r["width"], r["height"]) == grid)(sway_window()["window_rect"]))
+            frame = sway_window()["rect"]
+            print(f"floating: sway's frame {frame['width']} x {frame['height']} "
+                  f"at ({frame['x']}, {frame['y']})")
+            ends_with_zero(game)
+        finally:
+            if game.poll() is None:
+                game.kill()
+
+
+SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise,
+             "box": weston_box, "tiling": sway_tiling}
 
 
 def main():
@@ -285,11 +504,11 @@ def main():
     if args[0] == "--compositor":
         compositor, args = args[1], args[2:]
     scenario, binary = args[0], os.path.abspath(args[1])
-    if scenario == "maximise":
+    if scenario in ("maximise", "box"):
         compositor = "weston-x11"
     runtime = tempfile.mkdtemp(prefix="torvelo-wayland-")
-    server = start_compositor(compositor, runtime)
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)
+    server, socket = start_compositor(compositor, runtime)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket)
     try:
         if scenario == "native":
             native(binary, env, compositor)
