@@ -256,15 +256,41 @@ void Placement::managerActs() {
     dragged_ = false;
 }
 
-// The frame's corner asked for in the same request as the size: the client
-// area's corner is the frame's margins from it.
+// A manager that puts the window where it pleases whenever it asks for a
+// place or size (sway centres a floating window) is asked no more than the
+// size: it puts the window back itself after full screen.
 void Placement::goBack() {
     phase_ = Phase::Returning;
     corrections_ = 0;
-    asked_ = place_;
-    const QMargins margins = handle_->frameMargins();
-    handle_->setGeometry(QRect(asked_ + QPoint(margins.left(), margins.top()),
-                               handle_->size().boundedTo(QSize(CLIENT_WIDTH, CLIENT_HEIGHT))));
+    landed_ = asked_ = place_;
+    const QSize size = handle_->size().boundedTo(QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
+    if (!managerPlaces_ || size != handle_->size()) ask(size);
+}
+
+// On X11 the frame's outer corner is asked for itself, which the window's
+// north-west gravity gives: Qt would ask for the client area's corner,
+// reckoned from frame margins that the manager is still changing as it leaves
+// its state (openbox then puts the frame a border's width beside it, and the
+// maximise scenario sees it stop there on the way back). Elsewhere Qt places
+// the frame, where the platform places windows at all.
+void Placement::ask(QSize size) {
+    if (!x11Window_) {
+        const QMargins margins = handle_->frameMargins();
+        handle_->setGeometry(QRect(asked_ + QPoint(margins.left(), margins.top()), size));
+        return;
+    }
+    // The X server's pixels are device pixels.
+    const QRect asked = QRectF(QPointF(asked_) * handle_->devicePixelRatio(),
+                               QSizeF(size) * handle_->devicePixelRatio())
+                            .toRect();
+    const uint32_t values[] = {static_cast<uint32_t>(asked.x()), static_cast<uint32_t>(asked.y()),
+                               static_cast<uint32_t>(asked.width()),
+                               static_cast<uint32_t>(asked.height())};
+    xcb_configure_window(connection_, x11Window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
 }
 
 void Placement::calm() {
@@ -275,17 +301,23 @@ void Placement::calm() {
         phase_ = Phase::Player;
         return;
     }
+    // A frame put beside the place asked for is asked again, once more by the
+    // difference, unless the manager put it where it did before whatever it
+    // was asked (sway centres it): that place is the manager's last word.
     const QPoint corner = handle_->framePosition();
-    if (phase_ == Phase::Returning && corner != place_ && corrections_ < MOST_CORRECTIONS) {
+    if (phase_ == Phase::Returning && corner != place_ && corner != landed_ &&
+        corrections_ < MOST_CORRECTIONS) {
         ++corrections_;
+        landed_ = corner;
         asked_ += place_ - corner;
-        const QMargins margins = handle_->frameMargins();
-        handle_->setGeometry(
-            QRect(asked_ + QPoint(margins.left(), margins.top()), handle_->size()));
+        ask(handle_->size());
+        calm_.start(); // looked at again even if the manager does not move it
         return;
     }
-    // Where the player moved the window, it stays from now on.
-    if (phase_ == Phase::Player) place_ = candidate_ = corner;
+    if (phase_ == Phase::Returning && corner != place_ && corner == landed_) managerPlaces_ = true;
+    // Where the player moved the window (or such a manager put it), it stays
+    // from now on.
+    if (phase_ == Phase::Player || managerPlaces_) place_ = candidate_ = corner;
     dragged_ = false;
     phase_ = Phase::Player;
 }
