@@ -256,15 +256,17 @@ void Placement::managerActs() {
     dragged_ = false;
 }
 
-// A manager that puts the window where it pleases whenever it asks for a
-// place or size (sway centres a floating window) is asked no more than the
-// size: it puts the window back itself after full screen.
+// Only what differs is asked for: sway centres a floating window whenever it
+// asks for a place or size, and puts it back itself after full screen. A
+// manager that puts the window where it pleases, whatever it is asked, is
+// asked no more than the size.
 void Placement::goBack() {
     phase_ = Phase::Returning;
     corrections_ = 0;
     landed_ = asked_ = place_;
     const QSize size = handle_->size().boundedTo(QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    if (!managerPlaces_ || size != handle_->size()) ask(size);
+    if (size != handle_->size() || (!managerPlaces_ && handle_->framePosition() != place_))
+        ask(size);
 }
 
 // On X11 the frame's outer corner is asked for itself, which the window's
