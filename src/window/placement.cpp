@@ -148,11 +148,10 @@ void Placement::leaveManagersState() {
     xcb_flush(connection_);
 }
 
-// Maximised (both ways) or full screen.
+// Maximised (either way) or full screen.
 bool Placement::managersState() const {
     if (!x11Window_) return handle_->windowStates() & MANAGERS_STATES;
-    return (x11States_ & (3U << MAXIMISED_VERT)) == (3U << MAXIMISED_VERT) ||
-           (x11States_ & (1U << FULL_SCREEN));
+    return x11States_ & ((3U << MAXIMISED_VERT) | (1U << FULL_SCREEN));
 }
 
 // Shaded to its title bar, or minimised: no place or size is taken now.
