@@ -256,16 +256,13 @@ void Placement::managerActs() {
 }
 
 // Only what differs is asked for: sway centres a floating window whenever it
-// asks for a place or size, and puts it back itself after full screen. A
-// manager that puts the window where it pleases, whatever it is asked, is
-// asked no more than the size.
+// asks for a place or a size, and puts it back itself after full screen.
 void Placement::goBack() {
     phase_ = Phase::Returning;
     corrections_ = 0;
     landed_ = asked_ = place_;
     const QSize size = handle_->size().boundedTo(QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    if (size != handle_->size() || (!managerPlaces_ && handle_->framePosition() != place_))
-        ask(size);
+    if (size != handle_->size() || handle_->framePosition() != place_) ask(size);
 }
 
 // On X11 the frame's outer corner is asked for itself, which the window's
@@ -315,10 +312,9 @@ void Placement::calm() {
         calm_.start(); // looked at again even if the manager does not move it
         return;
     }
-    if (phase_ == Phase::Returning && corner != place_ && corner == landed_) managerPlaces_ = true;
-    // Where the player moved the window (or such a manager put it), it stays
+    // Where the player moved the window, or such a manager put it, it stays
     // from now on.
-    if (phase_ == Phase::Player || managerPlaces_) place_ = candidate_ = corner;
+    if (phase_ == Phase::Player || corner == landed_) place_ = candidate_ = corner;
     dragged_ = false;
     phase_ = Phase::Player;
 }

@@ -59,14 +59,13 @@ class Placement final : public QObject, public QAbstractNativeEventFilter {
     bool tooLarge() const;
 
     QWidget* window_;
-    QWindow* handle_ = nullptr;  // the platform window, once shown
-    QPoint place_;               // where the player has the frame's outer corner
-    QPoint candidate_;           // where the frame has stood since still_ began
-    QElapsedTimer still_;        // how long it has stood there
-    bool dragged_ = false;       // brought there by the player's drag
-    QPoint asked_;               // where the frame was last asked to go
-    QPoint landed_;              // where the manager put it instead
-    bool managerPlaces_ = false; // puts it where it pleases, whatever it is asked
+    QWindow* handle_ = nullptr; // the platform window, once shown
+    QPoint place_;              // where the player has the frame's outer corner
+    QPoint candidate_;          // where the frame has stood since still_ began
+    QElapsedTimer still_;       // how long it has stood there
+    bool dragged_ = false;      // brought there by the player's drag
+    QPoint asked_;              // where the frame was last asked to go
+    QPoint landed_;             // where the manager put it instead
     Phase phase_ = Phase::Player;
     QTimer calm_; // runs out once the window has kept still a while
     bool checkDue_ = false;
