@@ -266,11 +266,11 @@ void Placement::goBack() {
 }
 
 // On X11 the frame's outer corner is asked for itself, which the window's
-// north-west gravity gives: Qt would ask for the client area's corner,
-// reckoned from frame margins that the manager is still changing as it leaves
-// its state (openbox then puts the frame a border's width beside it, and the
-// maximise scenario sees it stop there on the way back). Elsewhere Qt places
-// the frame, where the platform places windows at all.
+// north-west gravity gives. Qt's own request (QWindow::setGeometry, the client
+// area's corner, reckoned from the frame margins Qt knows) put openbox's frame
+// a border's width beside its place on the way back from maximised, in three
+// runs of the maximise scenario out of four. Elsewhere Qt places the frame,
+// where the platform places windows at all.
 void Placement::ask(QSize size) {
     if (!x11Window_) {
         const QMargins margins = handle_->frameMargins();
