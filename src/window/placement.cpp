@@ -3,7 +3,6 @@
 #include "window/layout.h"
 #include "window/platform.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -12,8 +11,6 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace torvelo {
@@ -39,227 +36,16 @@ constexpr int MOST_STATE_ANSWERS = 8;
 // asked to (fluxbox, by its border's width).
 constexpr int MOST_CORRECTIONS = 2;
 
-} // namespace
-
-class Placement::WindowSystem {
-  public:
-    virtual ~WindowSystem() = default;
-    // In the manager's maximised or full-screen state.
-    virtual bool managersState() const = 0;
-    // Shaded to its title bar, or minimised: no place or size is taken now.
-    virtual bool folded() const = 0;
-    virtual void leaveManagersState() = 0;
-    // The frame's outer corner on the screen and the client area's size.
-    virtual QRect frame() const = 0;
-    virtual void ask(QPoint corner, QSize client) = 0;
-    // The grid's size, and a place given in the widget's pixels, in the
-    // window system's.
-    virtual QSize grid() const = 0;
-    virtual QPoint fromWidget(QPoint place) const = 0;
-    // Where the pointer is (the window manager holds it while the player
-    // drags the window, so Qt is not told).
-    virtual QPoint pointer() const = 0;
-};
-
-namespace {
-
-// Through Qt: on Wayland and on the offscreen platform. The state is the
-// platform window's, not the widget's own flag, which a resize clears.
-class QtWindowSystem final : public Placement::WindowSystem {
-  public:
-    QtWindowSystem(QWidget& widget, QWindow& window) : widget_(widget), window_(window) {}
-
-    bool managersState() const override { return window_.windowStates() & MANAGERS_STATES; }
-    bool folded() const override { return window_.windowStates() & Qt::WindowMinimized; }
-    void leaveManagersState() override {
-        window_.setWindowStates(window_.windowStates() & ~MANAGERS_STATES);
-    }
-    QRect frame() const override { return QRect(widget_.pos(), widget_.size()); }
-    void ask(QPoint corner, QSize client) override {
-        widget_.move(corner); // where the platform places windows at all
-        widget_.resize(client);
-    }
-    QSize grid() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
-    QPoint fromWidget(QPoint place) const override { return place; }
-    QPoint pointer() const override { return QCursor::pos(); }
-
-  private:
-    static constexpr Qt::WindowStates MANAGERS_STATES = Qt::WindowMaximized | Qt::WindowFullScreen;
-    QWidget& widget_;
-    QWindow& window_;
-};
-
-// An xcb reply, freed as xcb asks, with malloc's partner.
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> reply(Reply* r) {
-    return {r, &std::free};
-}
+constexpr Qt::WindowStates MANAGERS_STATES = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const auto answer = reply(xcb_intern_atom_reply(
+    xcb_intern_atom_reply_t* answer = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+        nullptr);
+    const xcb_atom_t atom = answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(answer);
+    return atom;
 }
-
-// On X11 the guard reads the window's state and geometry from the X server and
-// asks the window manager itself, with the client messages of the Extended
-// Window Manager Hints (EWMH). Qt's own record goes stale twice over. Qt 6.4's
-// xcb plugin returns early from a PropertyNotify of _NET_WM_STATE whose state
-// is "deleted", which is how fluxbox says that no state is left: the window
-// stays FullScreen in Qt's eyes, and the next full screen, no change to Qt, is
-// never reported (tools/qt_deleted_state.cpp shows it in 40 lines). And Qt
-// takes a size it asked for as granted, so that a manager that refuses it
-// without a word (fluxbox, while the window is full screen; i3, for a tiled
-// window) leaves the widget believing in a size the window does not have.
-class X11WindowSystem final : public Placement::WindowSystem, public QAbstractNativeEventFilter {
-  public:
-    X11WindowSystem(xcb_connection_t* connection, const QWidget& widget,
-                    std::function<void()> changed)
-        : connection_(connection), widget_(widget),
-          window_(static_cast<xcb_window_t>(widget.winId())), changed_(std::move(changed)),
-          root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
-          state_(internAtom(connection, "_NET_WM_STATE")),
-          maximisedVert_(internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT")),
-          maximisedHorz_(internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")),
-          fullScreen_(internAtom(connection, "_NET_WM_STATE_FULLSCREEN")),
-          shaded_(internAtom(connection, "_NET_WM_STATE_SHADED")),
-          hidden_(internAtom(connection, "_NET_WM_STATE_HIDDEN")),
-          frameExtents_(internAtom(connection, "_NET_FRAME_EXTENTS")) {
-        readState();
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~X11WindowSystem() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    bool managersState() const override { return states_ & (MAXIMISED | FULL_SCREEN); }
-    bool folded() const override { return states_ & (SHADED | HIDDEN); }
-
-    void leaveManagersState() override {
-        if (states_ & MAXIMISED) sendStateRemoval(maximisedVert_, maximisedHorz_);
-        if (states_ & FULL_SCREEN) sendStateRemoval(fullScreen_, XCB_ATOM_NONE);
-        xcb_flush(connection_);
-    }
-
-    QRect frame() const override {
-        const auto geometry = reply(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
-        const auto onRoot = reply(xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window_, root_, 0, 0), nullptr));
-        if (!geometry || !onRoot) return {};
-        int left = 0, top = 0;
-        const auto extents = reply(xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window_, frameExtents_, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr));
-        if (extents && extents->format == 32 &&
-            xcb_get_property_value_length(extents.get()) == 16) {
-            const auto* values =
-                static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
-            left = static_cast<int>(values[0]);
-            top = static_cast<int>(values[2]);
-        }
-        return QRect(onRoot->dst_x - left, onRoot->dst_y - top, geometry->width, geometry->height);
-    }
-
-    // With the north-west gravity that Qt gives the window, the place asked
-    // for is the frame's outer corner's.
-    void ask(QPoint corner, QSize client) override {
-        const uint32_t values[] = {
-            static_cast<uint32_t>(corner.x()), static_cast<uint32_t>(corner.y()),
-            static_cast<uint32_t>(client.width()), static_cast<uint32_t>(client.height())};
-        xcb_configure_window(connection_, window_,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                 XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
-        xcb_flush(connection_);
-    }
-
-    // The X server's pixels are device pixels: the widget's times the scale.
-    QSize grid() const override {
-        const QPoint corner = scaled(QPoint(CLIENT_WIDTH, CLIENT_HEIGHT));
-        return {corner.x(), corner.y()};
-    }
-    QPoint fromWidget(QPoint place) const override { return scaled(place); }
-
-    QPoint pointer() const override {
-        const auto answer = reply(
-            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
-        return answer ? QPoint(answer->root_x, answer->root_y) : QPoint(-1, -1);
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY: {
-            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-            if (property->window != window_) return false;
-            if (property->atom == state_) {
-                readState();
-                changed_();
-            } else if (property->atom == frameExtents_) {
-                changed_();
-            }
-            break;
-        }
-        case XCB_CONFIGURE_NOTIFY:
-            if (static_cast<const xcb_configure_notify_event_t*>(message)->window == window_)
-                changed_();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-  private:
-    static constexpr unsigned MAXIMISED = 1, FULL_SCREEN = 2, SHADED = 4, HIDDEN = 8;
-
-    void readState() {
-        states_ = 0;
-        const auto property = reply(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window_, state_, XCB_ATOM_ATOM, 0, 64),
-            nullptr));
-        if (property && property->format == 32) {
-            const auto* atoms =
-                static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
-            const int count = xcb_get_property_value_length(property.get()) / 4;
-            for (int i = 0; i < count; ++i) {
-                if (atoms[i] == maximisedVert_ || atoms[i] == maximisedHorz_) states_ |= MAXIMISED;
-                if (atoms[i] == fullScreen_) states_ |= FULL_SCREEN;
-                if (atoms[i] == shaded_) states_ |= SHADED;
-                if (atoms[i] == hidden_) states_ |= HIDDEN;
-            }
-        }
-    }
-
-    void sendStateRemoval(xcb_atom_t first, xcb_atom_t second) const {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window_;
-        event.type = state_;
-        event.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
-        event.data.data32[1] = first;
-        event.data.data32[2] = second;
-        event.data.data32[3] = 1; // from an application
-        xcb_send_event(connection_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-    }
-
-    QPoint scaled(QPoint point) const {
-        return (QPointF(point) * widget_.devicePixelRatioF()).toPoint();
-    }
-
-    xcb_connection_t* connection_;
-    const QWidget& widget_;
-    xcb_window_t window_;
-    std::function<void()> changed_;
-    xcb_window_t root_;
-    xcb_atom_t state_, maximisedVert_, maximisedHorz_, fullScreen_, shaded_, hidden_, frameExtents_;
-    unsigned states_ = 0;
-};
 
 } // namespace
 
@@ -279,31 +65,117 @@ Placement::Placement(QWidget* window) : QObject(window), window_(window) {
     window_->installEventFilter(this);
 }
 
-Placement::~Placement() = default;
+Placement::~Placement() {
+    if (connection_) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
-bool Placement::tooLarge(const QRect& frame) const {
-    const QSize grid = system_->grid();
-    return frame.width() > grid.width() || frame.height() > grid.height();
+// On X11 the manager's state is read from the window's _NET_WM_STATE, and
+// the manager is asked to leave it with the client message of the Extended
+// Window Manager Hints (EWMH), because Qt 6.4's record of it goes wrong two
+// ways (tools/qt_window_state.cpp shows both): it ignores a deleted
+// _NET_WM_STATE, fluxbox's way of saying that no state is left, and it takes
+// a state it asked for as granted and then stays silent when the manager
+// declares again the state it refused to leave (fluxbox unshading a window it
+// kept full screen). Qt has no shaded state at all.
+void Placement::watchX11() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers as X11 too, without a connection.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !x11 || !x11->connection())
+        return;
+    connection_ = x11->connection();
+    x11Window_ = static_cast<uint32_t>(handle_->winId());
+    const char* const names[] = {"_NET_WM_STATE",
+                                 "_NET_WM_STATE_MAXIMIZED_VERT",
+                                 "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                 "_NET_WM_STATE_FULLSCREEN",
+                                 "_NET_WM_STATE_SHADED",
+                                 "_NET_WM_STATE_HIDDEN"};
+    for (int i = 0; i < ATOMS; ++i)
+        atoms_[i] = internAtom(connection_, names[i]);
+    readState();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void Placement::readState() {
+    x11States_ = 0;
+    xcb_get_property_reply_t* answer = xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, x11Window_, atoms_[STATE], XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (answer && answer->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(answer));
+        for (int i = 0; i < xcb_get_property_value_length(answer) / 4; ++i)
+            for (int bit = MAXIMISED_VERT; bit < ATOMS; ++bit)
+                if (atoms[i] == atoms_[bit]) x11States_ |= 1U << bit;
+    }
+    std::free(answer);
+}
+
+bool Placement::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" ||
+        (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) !=
+            XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+    if (property->window == x11Window_ && property->atom == atoms_[STATE]) {
+        readState();
+        changed();
+    }
+    return false;
+}
+
+void Placement::leaveManagersState() {
+    if (!x11Window_) {
+        handle_->setWindowStates(handle_->windowStates() & ~MANAGERS_STATES);
+        return;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = x11Window_;
+    event.type = atoms_[STATE];
+    event.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
+    event.data.data32[3] = 1; // from an application
+    const auto send = [&](xcb_atom_t first, xcb_atom_t second) {
+        event.data.data32[1] = first;
+        event.data.data32[2] = second;
+        xcb_send_event(connection_, 0,
+                       xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    };
+    if (x11States_ & (3U << MAXIMISED_VERT)) send(atoms_[MAXIMISED_VERT], atoms_[MAXIMISED_HORZ]);
+    if (x11States_ & (1U << FULL_SCREEN)) send(atoms_[FULL_SCREEN], XCB_ATOM_NONE);
+    xcb_flush(connection_);
+}
+
+// Maximised (either way) or full screen.
+bool Placement::managersState() const {
+    if (!x11Window_) return handle_->windowStates() & MANAGERS_STATES;
+    return x11States_ & ((3U << MAXIMISED_VERT) | (1U << FULL_SCREEN));
+}
+
+// Shaded to its title bar, or minimised: no place or size is taken now.
+bool Placement::folded() const {
+    if (!x11Window_) return handle_->windowStates() & Qt::WindowMinimized;
+    return x11States_ & ((1U << SHADED) | (1U << HIDDEN));
+}
+
+bool Placement::tooLarge() const {
+    return handle_->width() > CLIENT_WIDTH || handle_->height() > CLIENT_HEIGHT;
 }
 
 bool Placement::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // ShowToParent, not Show: Qt sends it once the window's map has gone to
-    // the X server, so the guard's round trips to the server (its atoms, the
-    // window's state) no longer hold up the window's coming on the screen. No
-    // event is handled between the two.
-    if (watched == window_ && type == QEvent::ShowToParent && !system_) {
+    // the X server, so the guard's round trips to the server no longer hold
+    // up the window's coming on the screen. No event is handled between the
+    // two.
+    if (watched == window_ && type == QEvent::ShowToParent && !handle_) {
         // The platform window exists once the widget is shown.
-        QWindow* handle = window_->windowHandle();
-        handle->installEventFilter(this);
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        // The offscreen platform answers as X11 too, without a connection.
-        if (QGuiApplication::platformName() == QStringLiteral("xcb") && x11 && x11->connection())
-            system_ = std::make_unique<X11WindowSystem>(x11->connection(), *window_,
-                                                        [this] { changed(); });
-        else
-            system_ = std::make_unique<QtWindowSystem>(*window_, *handle);
-        place_ = candidate_ = system_->fromWidget(window_->pos());
+        handle_ = window_->windowHandle();
+        handle_->installEventFilter(this);
+        watchX11();
+        place_ = candidate_ = handle_->framePosition();
         still_.start();
     }
     if ((watched == window_ && (type == QEvent::Move || type == QEvent::Resize)) ||
@@ -313,7 +185,7 @@ bool Placement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Placement::changed() {
-    if (!system_) return;
+    if (!handle_) return;
     calm_.start();
     // Looked at once Qt has handled the whole change.
     if (!checkDue_) {
@@ -328,34 +200,33 @@ void Placement::check() {
     // (under load it may come after the size that goes with it), and also
     // when it unshades a window it keeps in its state: fluxbox ignores, and
     // forgets, a request to leave the state made while the window is shaded.
-    const unsigned states = (system_->managersState() ? 1U : 0U) | (system_->folded() ? 2U : 0U);
+    const unsigned states = (managersState() ? 1U : 0U) | (folded() ? 2U : 0U);
     const bool newStates = states != states_;
     states_ = states;
-    if (system_->managersState()) {
+    if (managersState()) {
         if ((phase_ == Phase::Leaving && !newStates) || stateAnswers_ >= MOST_STATE_ANSWERS) return;
         managerActs();
         ++stateAnswers_;
         phase_ = Phase::Leaving;
-        system_->leaveManagersState();
+        leaveManagersState();
         return;
     }
     // A shaded window is put back once it is unshaded: fluxbox ignores a
     // place or size asked for meanwhile, and says nothing.
-    if (system_->folded()) return;
-    const QRect frame = system_->frame();
+    if (folded()) return;
     if (phase_ == Phase::Leaving) {
-        goBack(frame);
+        goBack();
         return;
     }
-    if (!tooLarge(frame)) {
+    if (!tooLarge()) {
         sizeAnswers_ = 0;
-        if (phase_ == Phase::Player) seen(frame);
+        if (phase_ == Phase::Player) seen(handle_->framePosition());
         return;
     }
     if (sizeAnswers_ >= MOST_SIZE_ANSWERS) return;
     ++sizeAnswers_;
     managerActs();
-    goBack(frame);
+    goBack();
 }
 
 // A place the player dragged the window to (the pointer went with it: it
@@ -365,11 +236,11 @@ void Placement::check() {
 // (calm()): a manager may move the window tens of milliseconds before the news
 // of the state or size that goes with the move (fluxbox's full screen, under
 // load), which must not count.
-void Placement::seen(const QRect& frame) {
-    if (frame.topLeft() == candidate_) return;
+void Placement::seen(QPoint corner) {
+    if (corner == candidate_) return;
     takeCandidate();
-    candidate_ = frame.topLeft();
-    dragged_ = frame.contains(system_->pointer());
+    candidate_ = corner;
+    dragged_ = handle_->frameGeometry().contains(QCursor::pos());
     still_.restart();
 }
 
@@ -384,31 +255,66 @@ void Placement::managerActs() {
     dragged_ = false;
 }
 
-void Placement::goBack(const QRect& frame) {
+// Only what differs is asked for: sway centres a floating window whenever it
+// asks for a place or a size, and puts it back itself after full screen.
+void Placement::goBack() {
     phase_ = Phase::Returning;
     corrections_ = 0;
-    asked_ = place_;
-    system_->ask(place_, frame.size().boundedTo(system_->grid()));
+    landed_ = asked_ = place_;
+    const QSize size = handle_->size().boundedTo(QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
+    if (size != handle_->size() || handle_->framePosition() != place_) ask(size);
+}
+
+// On X11 the frame's outer corner is asked for itself, which the window's
+// north-west gravity gives. Qt's own request (QWindow::setGeometry, the client
+// area's corner, reckoned from the frame margins Qt knows) put openbox's frame
+// a border's width beside its place on the way back from maximised, in three
+// runs of the maximise scenario out of four. Elsewhere Qt places the frame,
+// where the platform places windows at all.
+void Placement::ask(QSize size) {
+    if (!x11Window_) {
+        const QMargins margins = handle_->frameMargins();
+        handle_->setGeometry(QRect(asked_ + QPoint(margins.left(), margins.top()), size));
+        return;
+    }
+    // The X server's pixels are device pixels.
+    const QRect asked = QRectF(QPointF(asked_) * handle_->devicePixelRatio(),
+                               QSizeF(size) * handle_->devicePixelRatio())
+                            .toRect();
+    const uint32_t values[] = {static_cast<uint32_t>(asked.x()), static_cast<uint32_t>(asked.y()),
+                               static_cast<uint32_t>(asked.width()),
+                               static_cast<uint32_t>(asked.height())};
+    xcb_configure_window(connection_, x11Window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
 }
 
 void Placement::calm() {
     stateAnswers_ = 0;
-    if (system_->folded()) return;
-    const QRect frame = system_->frame();
-    if (system_->managersState() || tooLarge(frame)) {
+    if (folded()) return;
+    if (managersState() || tooLarge()) {
         // The manager kept its state or its size: it has had the last word.
         phase_ = Phase::Player;
         return;
     }
-    if (phase_ == Phase::Returning && frame.topLeft() != place_ &&
+    // A frame put beside the place asked for is asked again, once more by the
+    // difference, unless the manager put it where it did before whatever it
+    // was asked (sway centres it): that place is the manager's last word.
+    const QPoint corner = handle_->framePosition();
+    if (phase_ == Phase::Returning && corner != place_ && corner != landed_ &&
         corrections_ < MOST_CORRECTIONS) {
         ++corrections_;
-        asked_ += place_ - frame.topLeft();
-        system_->ask(asked_, frame.size());
+        landed_ = corner;
+        asked_ += place_ - corner;
+        ask(handle_->size());
+        calm_.start(); // looked at again even if the manager does not move it
         return;
     }
-    // Where the player moved the window, it stays from now on.
-    if (phase_ == Phase::Player) place_ = candidate_ = frame.topLeft();
+    // Where the player moved the window, or such a manager put it, it stays
+    // from now on.
+    if (phase_ == Phase::Player || corner == landed_) place_ = candidate_ = corner;
     dragged_ = false;
     phase_ = Phase::Player;
 }

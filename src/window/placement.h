@@ -2,16 +2,16 @@
 // its grid, whatever a window manager does.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QTimer>
-#include <memory>
+#include <cstdint>
 
 class QWidget;
 class QWindow;
+struct xcb_connection_t;
 
 namespace torvelo {
 
@@ -25,19 +25,16 @@ namespace torvelo {
 // its client area no larger than the grid in the direction that grew. A
 // smaller window stays as small as it is; a tiling manager, which keeps the
 // window in its tile whatever it asks, is left to it.
-class Placement final : public QObject {
+class Placement final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
     // Places and sizes the window, not yet shown, and watches it from now on.
     explicit Placement(QWidget* window);
     ~Placement() override;
 
-    // What the guard needs of the window system: on X11 it asks the X server
-    // and the window manager itself, elsewhere it goes through Qt.
-    class WindowSystem;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
   private:
     enum class Phase {
@@ -46,22 +43,29 @@ class Placement final : public QObject {
         Returning, // asked back to its place and size
     };
 
+    void watchX11();
+    void readState();
+    void leaveManagersState();
     void changed();
     void check();
-    void seen(const QRect& frame);
+    void seen(QPoint corner);
     void managerActs();
     void takeCandidate();
-    void goBack(const QRect& frame);
+    void goBack();
+    void ask(QSize size);
     void calm();
-    bool tooLarge(const QRect& frame) const;
+    bool managersState() const;
+    bool folded() const;
+    bool tooLarge() const;
 
     QWidget* window_;
-    std::unique_ptr<WindowSystem> system_;
-    QPoint place_;         // where the player has the frame's outer corner
-    QPoint candidate_;     // where the frame has stood since still_ began
-    QElapsedTimer still_;  // how long it has stood there
-    bool dragged_ = false; // brought there by the player's drag
-    QPoint asked_;         // where the frame was last asked to go
+    QWindow* handle_ = nullptr; // the platform window, once shown
+    QPoint place_;              // where the player has the frame's outer corner
+    QPoint candidate_;          // where the frame has stood since still_ began
+    QElapsedTimer still_;       // how long it has stood there
+    bool dragged_ = false;      // brought there by the player's drag
+    QPoint asked_;              // where the frame was last asked to go
+    QPoint landed_;             // where the manager put it instead
     Phase phase_ = Phase::Player;
     QTimer calm_; // runs out once the window has kept still a while
     bool checkDue_ = false;
@@ -69,6 +73,13 @@ class Placement final : public QObject {
     int sizeAnswers_ = 0;  // sizes put back since the window was last within its grid
     int stateAnswers_ = 0; // states left since the window was last calm
     int corrections_ = 0;  // moves that made up for where the manager put the frame
+    // On X11: the window, the atoms of its state, and the state as the
+    // manager last declared it (a bit for each atom after the first).
+    enum { STATE, MAXIMISED_VERT, MAXIMISED_HORZ, FULL_SCREEN, SHADED, HIDDEN, ATOMS };
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t x11Window_ = 0;
+    uint32_t atoms_[ATOMS] = {};
+    unsigned x11States_ = 0;
 };
 
 } // namespace torvelo

@@ -87,6 +87,7 @@ class TestWindowLayout : public QObject {
     void staysWithinItsGrid_data();
     void staysWithinItsGrid();
     void framePutBesideItsPlace();
+    void managerThatCentres();
     void textsByName();
     void labelShowsWhatFits_data();
     void labelShowsWhatFits();
@@ -307,6 +308,42 @@ void TestWindowLayout::framePutBesideItsPlace() {
     form.move(manager.put);
     QTRY_COMPARE_WITH_TIMEOUT(form.pos(), place, 3000);
     QTest::qWait(600); // and it stays there once calm
+    QCOMPARE(form.pos(), place);
+}
+
+// A manager that centres the window whenever it asks for a place or a size,
+// and says nothing when that changes nothing (sway, for a floating X window):
+// once it has put the window at its centre twice, it is not asked again, and
+// the place the player then gives the window stays.
+void TestWindowLayout::managerThatCentres() {
+    MAINFORM form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint centre(320, 278);
+    struct Manager : QObject {
+        QPoint centre;
+        bool active = true;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!active) return false;
+            if (event->type() == QEvent::Resize && widget->width() == 640)
+                QTimer::singleShot(0, widget, [widget, this] { widget->move(centre); });
+            if (event->type() != QEvent::Move) return false;
+            if (widget->pos() != centre)
+                QTimer::singleShot(0, widget, [widget, this] { widget->move(centre); });
+            return true; // the window never hears of it
+        }
+    } manager;
+    manager.centre = centre;
+    form.installEventFilter(&manager);
+    form.windowHandle()->resize(900, 700); // past the limit
+    QTRY_COMPARE_WITH_TIMEOUT(form.width(), 640, 3000);
+    QTRY_COMPARE(form.pos(), centre);
+    QTest::qWait(1500); // the guard has had its say
+    manager.active = false;
+    const QPoint place(100, 80);
+    form.windowHandle()->setFramePosition(place); // the player's move
+    QTest::qWait(1500);
     QCOMPARE(form.pos(), place);
 }
 

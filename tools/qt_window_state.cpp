@@ -1,16 +1,22 @@
-// A report-ready reproducer of the Qt defect that the window's placement works
-// round (window/placement.cpp): on X11, Qt's record of a window's state
-// (QWindow::windowStates) ignores the deletion of the _NET_WM_STATE property.
-// The Extended Window Manager Hints let a window manager say "no state" either
-// by an empty _NET_WM_STATE or by deleting the property; fluxbox deletes it
-// when a window leaves full screen. Qt's xcb plugin returns early on a deleted
-// property, so the window stays FullScreen in Qt's eyes, and the next full
-// screen, being no change, is never reported either.
+// A report-ready reproducer of the two Qt defects that the window's placement
+// works round (window/placement.cpp): on X11, Qt's record of a window's state
+// (QWindow::windowStates) goes stale.
+// 1. It ignores the deletion of the _NET_WM_STATE property. The Extended
+//    Window Manager Hints let a window manager say "no state" either by an
+//    empty _NET_WM_STATE or by deleting the property; fluxbox deletes it when
+//    a window leaves full screen. Qt's xcb plugin returns early on a deleted
+//    property, so the window stays FullScreen in Qt's eyes, and the next full
+//    screen, being no change, is never reported either.
+// 2. It takes a state it asked for as granted. After setWindowStates() asks
+//    the manager to leave full screen, Qt says "no state" at once; a manager
+//    that refuses (fluxbox, while the window is shaded) and then declares
+//    full screen again is not heard, since Qt compares the new state with the
+//    last one the manager declared, not with its own record.
 //
 // Needs an X display and no window manager (so that nothing else writes the
-// property): xvfb-run -a tools/qt_deleted_state
+// property, and nothing grants a request): xvfb-run -a tools/qt_window_state
 // Prints what Qt says after each change that a window manager would make, and
-// ends with status 1 while the defect is there, 0 once it is gone.
+// ends with status 1 while a defect is there, 0 once both are gone.
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -72,10 +78,22 @@ int main(int argc, char** argv) {
     xcb_delete_property(manager, id, state);
     xcb_flush(manager);
     settle();
-    const bool stale = window.windowStates() & Qt::WindowFullScreen;
+    const bool deletionIgnored = window.windowStates() & Qt::WindowFullScreen;
     std::printf("_NET_WM_STATE deleted:             Qt says %s%s\n", said(window),
-                stale ? "  <- stale: the window has no state" : "");
-    std::printf("Qt %s: %s\n", qVersion(), stale ? "the defect is there" : "no defect");
+                deletionIgnored ? "  <- stale: the window has no state" : "");
+
+    // The second defect, from a clean start: an empty state, then full screen.
+    declare(nullptr, 0);
+    declare(&fullScreen, 1);
+    window.setWindowStates(Qt::WindowNoState); // a request no manager grants
+    settle();
+    std::printf("asked to leave, not granted:       Qt says %s\n", said(window));
+    declare(&fullScreen, 1); // declared again, as on an unshade
+    const bool requestTaken = !(window.windowStates() & Qt::WindowFullScreen);
+    std::printf("_NET_WM_STATE = FULLSCREEN again:  Qt says %s%s\n", said(window),
+                requestTaken ? "  <- stale: the window is full screen" : "");
+    std::printf("Qt %s: %s\n", qVersion(),
+                deletionIgnored || requestTaken ? "the defects are there" : "no defect");
     xcb_disconnect(manager);
-    return stale ? 1 : 0;
+    return deletionIgnored || requestTaken ? 1 : 0;
 }
