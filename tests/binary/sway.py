@@ -8,13 +8,13 @@ size; the game must not ask it for a place it already has.)
 
 Usage: sway.py PATH_TO_TORVELO
 
-Runs sway 1.7 headless on a display of its own. Not part of the suite, as
-sway and Xwayland are not among the packages the tests install; see
-HACKING.md. sway refuses to run as root: run as root, the script runs sway
-and the game as the user nobody.
+Runs sway 1.7 headless on a display of its own (the test binary_sway_floating).
+sway refuses to run as root: run as root, the script runs sway, and a copy of
+the game, as the user nobody.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -78,7 +78,12 @@ def main():
         def command(text):
             swaymsg('[class="torvelo"] ' + text)
 
-        swaymsg("exec", binary)
+        # A copy the user nobody may run: the game must be sway's own client
+        # on sway's X display, and its build may be where nobody may not look.
+        game = os.path.join(home, "torvelo")
+        shutil.copy2(binary, game)
+        os.chmod(game, 0o755)
+        swaymsg("exec", game)
         for _ in range(100):
             if where():
                 break
