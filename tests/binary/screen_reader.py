@@ -638,10 +638,12 @@ def play_by_ear(orca, binary):
         count = moves()
         sentence = f"F1 {spoken_row(game.label('TEXT15'))}"
         # Told at the first press and after the release; on a busy machine
-        # the repeats may pause long enough for the game to tell one more.
+        # the repeats pause (Qt waits for Orca's answer to each key) long
+        # enough for the game to tell a row at some pauses (4 times in 35
+        # moves at a load of 5), but never at each repeat.
         rows = [u for u in orca.since(mark) if re.match(r"F1 \d( \d){8}", u)]
-        check(len(rows) <= 3, f"the held key's rows were told {len(rows)} times ({count - 5} "
-              f"moves): {rows}")
+        check(len(rows) <= max(3, (count - 5) // 4), f"the held key's rows were told "
+              f"{len(rows)} times ({count - 5} moves): {rows}")
         # Orca echoes every repeat of the key, and on a busy machine its
         # echoes lag behind the keys and cut whatever comes before them; the
         # game tells the row a moment after the release. The row is heard
@@ -698,11 +700,14 @@ def play_by_ear(orca, binary):
         # やり直し puts the problem back.
         mark = player.press("Tab", "Tab")
         player.hears_focus("やり直し", mark)
+        description = game.accessible_at("BUTTON8").description
+        check(description, "やり直し has no description")
         mark = player.press("space")
         wait_for("the retry", lambda: game.label("TEXT17") == " 0")
         player.hears_told("the retry", f"やり直し {spoken_row(game.label('TEXT15'))}", mark)
 
-        # The menus that the keys open are heard with their first entry.
+        # The menus that the keys open are heard with their first entry; closed,
+        # they give the focus back to やり直し, heard by its name.
         for key in ("Menu", "shift+F10"):
             mark = player.press(key)
             player.hears(f"the menu that {key} opens", lambda spoken: any(
@@ -714,8 +719,6 @@ def play_by_ear(orca, binary):
         # closed, it gives the focus back to やり直し, without the window's
         # description again (Orca speaks the name of any window activated),
         # nor the button's, which the player heard on the way to it.
-        description = game.accessible_at("BUTTON8").description
-        check(description, "やり直し has no description")
         player.press("shift+F10")
         time.sleep(0.3)  # the menu opens
         mark = player.press("s")
