@@ -261,22 +261,24 @@ ScreenReader::ScreenReader(QWidget* window, QWidget* countBox)
     countBox->setAccessibleName(QString::fromUtf8(COUNT_BOX_NAME));
     describe(window);
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusMoved(now); });
+            [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
-// A box of the game's (最短手順, say) takes the focus, and gives it back when
-// it closes; a screen reader then says the window's name and the control
-// that has the focus again, with the control's description, which the player
-// heard on the way there (解答's alone takes 11 s in kanji with espeak-ng). So
-// the control that the box took the focus from says only its name until the
-// focus moves on within the window; the window itself, its key hint likewise.
-void ScreenReader::focusMoved(QWidget* now) {
+// A box or a menu of the game's (最短手順, say) takes the focus, and gives it
+// back when it closes; a screen reader then says the window's name and the
+// control that has the focus again, with the control's description, which the
+// player heard on the way there (解答's alone takes 11 s in kanji with
+// espeak-ng). So the control that the box took the focus from says only its
+// name until the focus moves on from it within the window; the window itself,
+// its key hint likewise. On the way back the focus may pass the window itself
+// for a moment (as the window manager activates it): that is no moving on.
+void ScreenReader::focusMoved(QWidget* old, QWidget* now) {
     if (!now) return; // another application has it, or nobody yet
     if (now != window_ && now->window() != window_) {
         if (focused_ && !quiet_) quieten(focused_);
         return;
     }
-    if (quiet_ && now != quiet_) speakUp();
+    if (quiet_ && now != quiet_ && (old == quiet_ || now != window_)) speakUp();
     focused_ = now;
     describe(now);
 }
@@ -304,7 +306,7 @@ void ScreenReader::speakUp() {
 // window's whenever the window is activated, with a control's after it.
 void ScreenReader::describe(QWidget* focused) {
     if (focused != window_) atStart_ = false; // the player has moved on from the start
-    const bool keys = focused == window_ && quiet_ != window_;
+    const bool keys = focused == window_ && !quiet_;
     window_->setAccessibleDescription(keys ? QString::fromUtf8(WINDOW_KEYS) : QString());
 }
 

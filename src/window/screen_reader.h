@@ -93,7 +93,7 @@ class ScreenReader final : public QObject {
 
   private:
     void describe(QWidget* focused);
-    void focusMoved(QWidget* now);
+    void focusMoved(QWidget* old, QWidget* now);
     void quieten(QWidget* control);
     void speakUp();
 

@@ -291,7 +291,7 @@ void TestWindowScreenReader::windowIsLabelledByTheRowAtStart() {
 // A box of the game's takes the focus and gives it back as it closes; a screen
 // reader then says the window's name and the control with the focus again.
 // The player heard that control's description on the way to it (the window
-// itself, its key hint): it is held back until the focus moves on.
+// itself, its key hint): it is held back until the focus moves on from it.
 void TestWindowScreenReader::noDescriptionAgainAfterABox_data() {
     QTest::addColumn<QString>("focus"); // a control's name, or the window itself
     QTest::newRow("a button") << "BUTTON7";
@@ -327,6 +327,13 @@ void TestWindowScreenReader::noDescriptionAgainAfterABox() {
     QTRY_VERIFY(w.form.isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(focused->accessibleDescription(), QString());
+    // On its way back from a box the focus may pass the window itself for a
+    // moment, as a busy window manager activates the window late (seen under
+    // Orca): that is no moving on. Qt's signals, as the platform made them.
+    emit qApp->focusChanged(nullptr, &w.form);
+    emit qApp->focusChanged(&w.form, focused);
+    QCOMPARE(focused->accessibleDescription(), QString());
+    QCOMPARE(w.form.accessibleDescription(), QString());
     // On to another control and back: described again.
     w.widget("BUTTON1")->setFocus();
     focused->setFocus();
