@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -16,13 +18,16 @@ namespace torvelo {
 namespace {
 
 // What a screen reader sees of the notification: its role and its sentence,
-// a child of the window that the window does not count among its children.
+// a child of the window's status line that the status line does not count
+// among its children. Orca 43 speaks a notification's role (通知, which Debian's
+// espeak-ng reads as "Chinese letter" twice, 1.7 s) before its text, unless it
+// stands in a status bar: there it is the status, and only its text is heard.
 class NoticeInterface final : public QAccessibleObject {
   public:
     explicit NoticeInterface(ScreenReader* notice) : QAccessibleObject(notice) {}
 
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(notice()->window());
+        return QAccessible::queryAccessibleInterface(notice()->statusLine());
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -41,8 +46,64 @@ class NoticeInterface final : public QAccessibleObject {
     ScreenReader* notice() const { return static_cast<ScreenReader*>(object()); }
 };
 
+// The status line the notification stands in: a status bar of the window's
+// that the window does not count among its children either, so that the
+// window's controls stay the layout's 22 for flat review too.
+class StatusLineInterface final : public QAccessibleObject {
+  public:
+    explicit StatusLineInterface(QObject* line) : QAccessibleObject(line) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(object()->parent()->parent());
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(object()->parent()) : nullptr;
+    }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == object()->parent() ? 0 : -1;
+    }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+};
+
+// The window as Qt describes it, and at start labelled by the notification,
+// which then says the row to solve: a screen reader names a window by its
+// label where it has one, so the row is heard first as the window is
+// activated, in place of its name (Torvelo, which espeak-ng spells letter by
+// letter for 2.7 s). The title the player sees stays Torvelo.
+class WindowInterface final : public QAccessibleWidget {
+  public:
+    WindowInterface(QWidget* window, ScreenReader* notice)
+        : QAccessibleWidget(window), notice_(notice) {}
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && notice_ && notice_->atStart())
+            related.append(
+                {QAccessible::queryAccessibleInterface(notice_.data()), QAccessible::Label});
+        return related;
+    }
+
+  private:
+    QPointer<ScreenReader> notice_;
+};
+
 QAccessibleInterface* noticeFactory(const QString&, QObject* object) {
     if (auto* notice = qobject_cast<ScreenReader*>(object)) return new NoticeInterface(notice);
+    if (auto* notice = qobject_cast<ScreenReader*>(object->parent());
+        notice && object == notice->statusLine())
+        return new StatusLineInterface(object);
+    if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
+        auto* notice = object->findChild<ScreenReader*>(QString(), Qt::FindDirectChildrenOnly);
+        if (notice) return new WindowInterface(static_cast<QWidget*>(object), notice);
+    }
     return nullptr;
 }
 
@@ -184,34 +245,69 @@ QString accessibleTextOf(std::string_view control, const QString& shown) {
     return joined(digits);
 }
 
-ScreenReader::ScreenReader(QWidget* window, QWidget* countBox) : QObject(window), window_(window) {
+ScreenReader::ScreenReader(QWidget* window, QWidget* countBox)
+    : QObject(window), window_(window), statusLine_(new QObject(this)) {
     // After the application exists, or Qt's own factories would be asked first.
     static const bool installed = [] {
         QAccessible::installFactory(noticeFactory);
         return true;
     }();
     (void)installed;
+    // Qt may have described the window already, as it was made: it is
+    // described anew, labelled at start, before it is shown to anyone.
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(window);
+    if (described && !dynamic_cast<WindowInterface*>(described))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
     countBox->setAccessibleName(QString::fromUtf8(COUNT_BOX_NAME));
     describe(window);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now) describe(now);
-    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
-// What the keys do, heard while the window itself has the focus (at start,
-// and after a click on its free area); at start the row to solve before it.
-// Short, for it is heard before anything else. A screen reader speaks the
-// window's description whenever the window is activated, also when a box
-// closes and the focus goes back to a control: while a control has the focus
-// the window has none, and only its name is heard then.
-void ScreenReader::describe(QWidget* focused) {
-    if (focused != window_) {
-        start_.clear(); // the player has moved on from the start
+// A box or a menu of the game's (最短手順, say) takes the focus, and gives it
+// back when it closes; a screen reader then says the window's name and the
+// control that has the focus again, with the control's description, which the
+// player heard on the way there (解答's alone takes 11 s in kanji with
+// espeak-ng). So the control that the box took the focus from says only its
+// name until the focus moves on from it within the window; the window itself,
+// its key hint likewise. On the way back the focus may pass the window itself
+// for a moment (as the window manager activates it): that is no moving on.
+void ScreenReader::focusMoved(QWidget* old, QWidget* now) {
+    if (!now) return; // another application has it, or nobody yet
+    if (now != window_ && now->window() != window_) {
+        if (focused_ && !quiet_) quieten(focused_);
+        return;
+    }
+    if (quiet_ && now != quiet_ && (old == quiet_ || now != window_)) speakUp();
+    focused_ = now;
+    describe(now);
+}
+
+void ScreenReader::quieten(QWidget* control) {
+    quiet_ = control;
+    if (control == window_) {
         window_->setAccessibleDescription(QString());
         return;
     }
-    const QString keys = QString::fromUtf8(WINDOW_KEYS);
-    window_->setAccessibleDescription(start_.isEmpty() ? keys : start_ + u' ' + keys);
+    quietDescription_ = control->accessibleDescription();
+    control->setAccessibleDescription(QString());
+}
+
+void ScreenReader::speakUp() {
+    QWidget* control = quiet_;
+    quiet_ = nullptr;
+    if (control && control != window_) control->setAccessibleDescription(quietDescription_);
+}
+
+// What the keys do, heard while the window itself has the focus (at start,
+// and after a click on its free area), after its name, or at start after the
+// row to solve. Short, for it is heard before anything else. While a control
+// has the focus the window has no description: a screen reader reads the
+// window's whenever the window is activated, with a control's after it.
+void ScreenReader::describe(QWidget* focused) {
+    if (focused != window_) atStart_ = false; // the player has moved on from the start
+    const bool keys = focused == window_ && !quiet_;
+    window_->setAccessibleDescription(keys ? QString::fromUtf8(WINDOW_KEYS) : QString());
 }
 
 void ScreenReader::tell(const QString& sentence) {
@@ -220,6 +316,7 @@ void ScreenReader::tell(const QString& sentence) {
         heldBack_ = sentence;
         return;
     }
+    atStart_ = false;
     sentence_ = sentence;
     emit told(sentence_);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -231,19 +328,17 @@ void ScreenReader::tell(const QString& sentence) {
 constexpr int ACTIVATION_WAIT_MS = 2000;
 
 // A screen reader answers the window's activation with the window's name and
-// description, and a notification told before or after it waits its turn: a
-// row told apart would come after the description as often as not. So the row
-// begins the description, which is read right after the window's name. Where
-// no window manager activates the window, nothing reads the description, and
-// the row is told as any other sentence.
+// description, and a notification told before or after it waits its turn:
+// the row told apart would come after them, 3 s and more later. So at start
+// the notification, saying the row, labels the window, and is heard in place
+// of its name, before the key hint. Where no window manager activates the
+// window, nothing reads the window, and the row is told as any other sentence.
 void ScreenReader::tellAtStart(const QString& sentence) {
-    start_ = sentence;
+    atStart_ = true;
     sentence_ = sentence;
     emit told(sentence_);
-    QWidget* focused = QApplication::focusWidget();
-    describe(focused ? focused : window_);
     QTimer::singleShot(ACTIVATION_WAIT_MS, this, [this] {
-        if (window_->isActiveWindow() || start_.isEmpty()) return;
+        if (window_->isActiveWindow() || !atStart_) return;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     });

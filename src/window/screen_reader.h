@@ -8,6 +8,7 @@
 #include "engine/game.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <string_view>
 
@@ -56,8 +57,9 @@ QString accessibleTextOf(std::string_view control, const QString& shown);
 // The one channel to a screen reader. It is itself the notification that a
 // screen reader is shown: an object of the window's that is no widget, so that
 // neither Qt nor the accessibility bus counts it among the window's controls,
-// and whose text is the last sentence told. Orca 43 speaks a notification as
-// it is shown, after the role's name (通知).
+// and whose text is the last sentence told. It stands in a status line of its
+// own, also no widget: Orca 43 speaks a notification as it is shown, after the
+// role's name (通知), but a status bar's without it.
 class ScreenReader final : public QObject {
     Q_OBJECT
   public:
@@ -68,8 +70,8 @@ class ScreenReader final : public QObject {
     // Tells the screen reader the sentence, once; an empty sentence is not told.
     void tell(const QString& sentence);
 
-    // The row to solve, heard right after the window's name as the window is
-    // activated at start.
+    // The row to solve, heard as the window is activated at start, before
+    // the key hint, in place of the window's name.
     void tellAtStart(const QString& sentence);
 
     // While a key is held, the moves its repeats make are told as one: the
@@ -79,19 +81,33 @@ class ScreenReader final : public QObject {
 
     // The last sentence told: what the notification says now.
     const QString& lastTold() const { return sentence_; }
+    // Whether the row to solve is still what the notification says, and
+    // labels the window: until the player moves the focus or is told more.
+    bool atStart() const { return atStart_; }
     QWidget* window() const { return window_; }
+    // The status line the notification stands in, for a screen reader only.
+    QObject* statusLine() const { return statusLine_; }
 
   signals:
     void told(const QString& sentence);
 
   private:
     void describe(QWidget* focused);
+    void focusMoved(QWidget* old, QWidget* now);
+    void quieten(QWidget* control);
+    void speakUp();
 
     QWidget* window_;
+    QObject* statusLine_;
     QString sentence_;
-    QString start_; // the row to solve, until a control takes the focus
+    bool atStart_ = false;
     bool holding_ = false;
     QString heldBack_;
+    // The control that had the focus last in the window, and the one whose
+    // description is held back since a box took the focus from it.
+    QPointer<QWidget> focused_;
+    QPointer<QWidget> quiet_;
+    QString quietDescription_;
 };
 
 } // namespace torvelo

@@ -148,6 +148,11 @@ class Orca:
                                      env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("Orca to start listening", lambda: self._started(), timeout=STARTING)
+        # A player starts the game long after Orca has said it is on: its
+        # greeting (3.8 s) would delay what the game's start makes it say.
+        wait_for("Orca's greeting to end", lambda: (lambda heard: heard and all(
+            m.ended is not None or m.cut is not None for m in heard))(self.heard()),
+            timeout=STARTING)
         if not alone:
             with open(pid_file) as f:
                 self.orca_pid = int(f.read())
@@ -241,6 +246,21 @@ class Orca:
         return time.mktime(time.strptime(found.group(1), "%b %d %H:%M:%S %Y")) + int(
             found.group(2)) / 1e6
 
+    def activated(self, since):
+        """When Orca was told that the game's window became the active one,
+        after the time `since`: the moment the window showed, to a listener.
+        None before it has been."""
+        day = time.strftime("%Y-%m-%d ", time.localtime(since))
+        for line in self._read().replace("\r\n", "\n").split("\n"):
+            found = re.match(r"^(\d\d:\d\d:\d\d)(\.\d+) - EVENT MANAGER: window:activate for "
+                             r".* in \[application \| torvelo\]", line)
+            if found:
+                at = time.mktime(time.strptime(day + found.group(1), "%Y-%m-%d %H:%M:%S")) + \
+                    float(found.group(2))
+                if at >= since:
+                    return at
+        return None
+
     def mark(self):
         """Where the next utterance will stand in said()."""
         return len(self.said())
@@ -324,10 +344,13 @@ def report(orca, steps):
     and the seconds from the key to its beginning and to its end, or to where
     it was cut."""
     messages = orca.heard()
+    shown = orca.activated(steps[0][1])
+    if shown:
+        print(f"the window active {shown - steps[0][1]:.1f} s after the launch")
     for i, (what, pressed) in enumerate(steps):
         until = steps[i + 1][1] if i + 1 < len(steps) else float("inf")
         print(f"--- {what} (at {time.strftime('%H:%M:%S', time.localtime(pressed))}"
-              f"{pressed % 1:.2f})".replace("0.", ".", 1))
+              f".{int(pressed % 1 * 100):02d})")
         for m in messages:
             if not pressed <= m.queued < until:
                 continue
@@ -501,18 +524,29 @@ def check_the_rig(player):
 
 
 def hear_the_start(orca, game, launched):
-    """At start: the window itself has the focus (no control has it yet); its
-    name, then the row to solve, heard first thing in the window's
-    description, and what the keys do; then the rig proves itself on Ｆ１."""
+    """At start: the window itself has the focus (no control has it yet); the
+    row to solve is heard first, in place of the window's name, and then what
+    the keys do, the window's description; then the rig proves itself on Ｆ１."""
     player = Player(orca, game)
     row = spoken_row(game.label("TEXT15"))
-    spoken = player.hears("the window, focused", lambda spoken: "Torvelo." in spoken and any(
-        u.startswith(f"問題 {row} F1からF5で操作") for u in spoken), 0)
-    described = next(u for u in spoken if u.startswith(f"問題 {row} "))
+
+    def first(spoken):
+        return next((i for i, u in enumerate(spoken) if u.rstrip(".") == f"問題 {row}"), None)
+
+    spoken = player.hears("the row to solve, then the keys", lambda spoken: first(
+        spoken) is not None and any(u.startswith("F1からF5で操作") for u in spoken[first(
+            spoken) + 1:]), 0)
+    check(not any("Torvelo" in u for u in spoken[:first(spoken)]),
+          f"the window's name before the row to solve: {spoken}")
+    described = next(u for u in spoken[first(spoken) + 1:] if u.startswith("F1からF5で操作"))
     check(all(key in described for key in ("F6", "F7", "Menu")),
           f"the window's description names not F6, F7 and the Menu key: {described}")
     # The row's ten words take about 4 s.
-    player.hears_opening("the row to solve", f"問題 {row}", launched, lasting=5.0)
+    m = player.hears_opening("the row to solve", f"問題 {row}", launched, lasting=4.0)
+    shown = orca.activated(launched)
+    if shown:
+        print(f"    the window active {shown - launched:.1f} s after the launch; the row begun "
+              f"{m.begun - shown:.1f} s after that")
     check_the_rig(player)
     return player
 
@@ -604,10 +638,12 @@ def play_by_ear(orca, binary):
         count = moves()
         sentence = f"F1 {spoken_row(game.label('TEXT15'))}"
         # Told at the first press and after the release; on a busy machine
-        # the repeats may pause long enough for the game to tell one more.
-        rows = [u for u in orca.since(mark) if u.startswith("通知 F1 ")]
-        check(len(rows) <= 3, f"the held key's rows were told {len(rows)} times ({count - 5} "
-              f"moves): {rows}")
+        # the repeats pause (Qt waits for Orca's answer to each key) long
+        # enough for the game to tell a row at some pauses (4 times in 35
+        # moves at a load of 5), but never at each repeat.
+        rows = [u for u in orca.since(mark) if re.match(r"F1 \d( \d){8}", u)]
+        check(len(rows) <= max(3, (count - 5) // 4), f"the held key's rows were told "
+              f"{len(rows)} times ({count - 5} moves): {rows}")
         # Orca echoes every repeat of the key, and on a busy machine its
         # echoes lag behind the keys and cut whatever comes before them; the
         # game tells the row a moment after the release. The row is heard
@@ -625,7 +661,7 @@ def play_by_ear(orca, binary):
                   f"({len(cutters)}): {failure}")
 
         # No sentence of the game's carries a mark that Orca speaks as a word.
-        told = [u for u in orca.said() if u.startswith("通知")]
+        told = [u for u in orca.said() if re.search(r"\d( \d){8}", u)]
         check(not any(re.search("[、。〜]", u) for u in told),
               f"punctuation spoken as words: {told}")
 
@@ -664,11 +700,14 @@ def play_by_ear(orca, binary):
         # やり直し puts the problem back.
         mark = player.press("Tab", "Tab")
         player.hears_focus("やり直し", mark)
+        description = game.accessible_at("BUTTON8").description
+        check(description, "やり直し has no description")
         mark = player.press("space")
         wait_for("the retry", lambda: game.label("TEXT17") == " 0")
         player.hears_told("the retry", f"やり直し {spoken_row(game.label('TEXT15'))}", mark)
 
-        # The menus that the keys open are heard with their first entry.
+        # The menus that the keys open are heard with their first entry; closed,
+        # they give the focus back to やり直し, heard by its name.
         for key in ("Menu", "shift+F10"):
             mark = player.press(key)
             player.hears(f"the menu that {key} opens", lambda spoken: any(
@@ -678,7 +717,8 @@ def play_by_ear(orca, binary):
 
         # 最短手順's box is read, as a box that informs, not as a warning;
         # closed, it gives the focus back to やり直し, without the window's
-        # description again (Orca speaks the name of any window activated).
+        # description again (Orca speaks the name of any window activated),
+        # nor the button's, which the player heard on the way to it.
         player.press("shift+F10")
         time.sleep(0.3)  # the menu opens
         mark = player.press("s")
@@ -695,6 +735,8 @@ def play_by_ear(orca, binary):
         after = orca.since(mark)
         check(not any("F1からF5" in u for u in after),
               f"the window's description spoken again after the box: {after}")
+        check(not any(description in u for u in after),
+              f"the button's description spoken again after the box: {after}")
         print(f"    said after the box closed: {after}")
         game.close_and_end()
     finally:

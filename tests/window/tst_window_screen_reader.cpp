@@ -6,8 +6,11 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 #include <string>
 
 using namespace torvelo;
@@ -71,7 +74,10 @@ class TestWindowScreenReader : public QObject {
     void heldKeyIsToldOnce_data();
     void heldKeyIsToldOnce();
     void labelsReadDigitByDigit();
-    void windowDescribesItsKeys();
+    void windowIsLabelledByTheRowAtStart_data();
+    void windowIsLabelledByTheRowAtStart();
+    void noDescriptionAgainAfterABox_data();
+    void noDescriptionAgainAfterABox();
     void notificationIsNoControl();
 };
 
@@ -235,28 +241,104 @@ void TestWindowScreenReader::labelsReadDigitByDigit() {
     QCOMPARE(name("TEXT17"), QString("6手 正解です"));
 }
 
-// The window itself, focused at start, describes the keys (F6, F7 and the
-// Menu key among them) for the ear, after the row to solve at start. A screen
-// reader reads the description whenever the window is activated, as when a
-// box closes and a control gets the focus back: the window has none while a
-// control has the focus.
-void TestWindowScreenReader::windowDescribesItsKeys() {
+// At start the window itself has the focus; a screen reader names it by its
+// label, the notification saying the row to solve, and reads its description,
+// the keys (F6, F7 and the Menu key among them), after it. Once the player has
+// moved on (a key told, or the focus moved) the window is named by its title
+// again, and describes its keys while it has the focus itself.
+void TestWindowScreenReader::windowIsLabelledByTheRowAtStart_data() {
+    QTest::addColumn<QString>("onward"); // a key, or the control given the focus
+    QTest::newRow("a move") << "F1";
+    QTest::newRow("F7") << "F7";
+    QTest::newRow("the focus on a button") << "BUTTON8";
+}
+
+void TestWindowScreenReader::windowIsLabelledByTheRowAtStart() {
+    QFETCH(QString, onward);
     Window w;
     QVERIFY(shownAndActive(w));
     w.form.setFocus();
     w.startUp();
-    const QString atStart = w.form.accessibleDescription();
-    QVERIFY2(atStart.startsWith("問題 1 2 8 9 6 5 4 3 7 "), qPrintable(atStart));
-    const QString keys = atStart.mid(QString("問題 1 2 8 9 6 5 4 3 7 ").size());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.form);
+    const auto labels = [&] {
+        QStringList texts;
+        for (const auto& [label, relation] : window->relations(QAccessible::Label))
+            texts << label->text(QAccessible::Name);
+        return texts;
+    };
+    QCOMPARE(labels(), QStringList{"問題 1 2 8 9 6 5 4 3 7"});
+    QCOMPARE(window->text(QAccessible::Name), QString("Torvelo"));
+    const QString keys = w.form.accessibleDescription();
     for (const char* key : {"F1", "F6", "F7", "Menu"})
         QVERIFY2(keys.contains(key), qPrintable(keys));
-    QVERIFY(!atStart.contains(SPOKEN_AS_WORDS));
-    w.widget("BUTTON8")->setFocus();
-    QCOMPARE(w.form.accessibleDescription(), QString());
-    w.form.setFocus();
-    QCOMPARE(w.form.accessibleDescription(), keys);
+    QVERIFY(!keys.contains(SPOKEN_AS_WORDS));
+
+    if (onward.startsWith(u'F')) {
+        // F7 asks the window alone: nothing waits for the main loop.
+        QTest::keyClick(&w.form, onward == "F1" ? Qt::Key_F1 : Qt::Key_F7);
+        if (onward == "F1") w.turn();
+        QCOMPARE(w.form.accessibleDescription(), keys);
+    } else {
+        w.widget(qPrintable(onward))->setFocus();
+        QCOMPARE(w.form.accessibleDescription(), QString());
+        w.form.setFocus();
+        QCOMPARE(w.form.accessibleDescription(), keys);
+    }
+    QCOMPARE(labels(), QStringList());
+    QCOMPARE(window->text(QAccessible::Name), QString("Torvelo"));
 }
 
+// A box of the game's takes the focus and gives it back as it closes; a screen
+// reader then says the window's name and the control with the focus again.
+// The player heard that control's description on the way to it (the window
+// itself, its key hint): it is held back until the focus moves on from it.
+void TestWindowScreenReader::noDescriptionAgainAfterABox_data() {
+    QTest::addColumn<QString>("focus"); // a control's name, or the window itself
+    QTest::newRow("a button") << "BUTTON7";
+    QTest::newRow("the count box") << "EDIT1";
+    QTest::newRow("the window itself") << "";
+}
+
+void TestWindowScreenReader::noDescriptionAgainAfterABox() {
+    QFETCH(QString, focus);
+    Window w;
+    QVERIFY(shownAndActive(w));
+    w.startUp();
+    QWidget* focused = focus.isEmpty() ? &w.form : w.widget(qPrintable(focus));
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const QString description = focused->accessibleDescription();
+    QVERIFY(!description.isEmpty());
+    // The window's menu from the keys, 最短手順 chosen by its letter, and its
+    // box closed as soon as it shows.
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            QTest::keyClick(menu, Qt::Key_S);
+        else if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    watch.start();
+    QTest::keyClick(w.form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    watch.stop();
+    // The window manager activates the window again once the box has gone.
+    w.form.activateWindow();
+    QTRY_VERIFY(w.form.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(focused->accessibleDescription(), QString());
+    // On its way back from a box the focus may pass the window itself for a
+    // moment, as a busy window manager activates the window late (seen under
+    // Orca): that is no moving on. Qt's signals, as the platform made them.
+    emit qApp->focusChanged(nullptr, &w.form);
+    emit qApp->focusChanged(&w.form, focused);
+    QCOMPARE(focused->accessibleDescription(), QString());
+    QCOMPARE(w.form.accessibleDescription(), QString());
+    // On to another control and back: described again.
+    w.widget("BUTTON1")->setFocus();
+    focused->setFocus();
+    QCOMPARE(focused->accessibleDescription(), description);
+}
 // A count of n makes an answer of n operations. Up to 20 it is read whole;
 // past that its length is told, and its first 20 operations, as the window
 // shows them. In `expected`, {answer} stands for the whole answer as it is
@@ -290,7 +372,9 @@ void TestWindowScreenReader::longAnswerIsToldByItsLength() {
 
 // The notification is no control: the window's widgets and its children for
 // a screen reader are the layout's 22 alone. To a screen reader it is a
-// notification of the window's that says the last sentence told.
+// notification that says the last sentence told, in a status line of the
+// window's (so that Orca does not say 通知 before each sentence), which is no
+// control either.
 void TestWindowScreenReader::notificationIsNoControl() {
     Window w;
     QVERIFY(shownAndActive(w));
@@ -301,15 +385,21 @@ void TestWindowScreenReader::notificationIsNoControl() {
     QCOMPARE(widgets, 22);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.form);
     QCOMPARE(window->childCount(), 22);
-    for (int i = 0; i < window->childCount(); ++i)
+    for (int i = 0; i < window->childCount(); ++i) {
         QVERIFY(window->child(i)->role() != QAccessible::Notification);
+        QVERIFY(window->child(i)->role() != QAccessible::StatusBar);
+    }
 
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&w.form.screenReader());
     QVERIFY(notice);
     QCOMPARE(notice->role(), QAccessible::Notification);
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("問題 1 2 8 9 6 5 4 3 7"));
-    QCOMPARE(notice->parent(), window);
     QCOMPARE(window->indexOfChild(notice), -1);
+    QAccessibleInterface* line = notice->parent();
+    QCOMPARE(line->role(), QAccessible::StatusBar);
+    QCOMPARE(line->parent(), window);
+    QCOMPARE(window->indexOfChild(line), -1);
+    QCOMPARE(line->child(line->indexOfChild(notice)), notice);
 }
 
 QTEST_MAIN(TestWindowScreenReader)
