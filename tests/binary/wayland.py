@@ -261,8 +261,16 @@ def mutter_keys(protocol, log, whole):
         log, size = box_told(protocol)
 
         def maximise(back):
-            keyboard.press(0xFFEB, 0xFF52)  # Super+Up, to the box
-            return wait_for("the box maximised and back to its size", back, timeout=5)
+            # The box may not have the focus yet when it is first told (a
+            # sanitized build draws it later): the key goes again, as often
+            # as weston's does.
+            for attempt in range(3):
+                keyboard.press(0xFFEB, 0xFF52)  # Super+Up, to the box
+                try:
+                    return wait_for("the box maximised and back to its size", back, timeout=4)
+                except Failure:
+                    if attempt == 2:
+                        raise
         box_maximised_and_back(protocol, len(log), size, maximise)
 
 
