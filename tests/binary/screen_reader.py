@@ -201,7 +201,7 @@ class Orca:
     def heard(self):
         """Every message speech-dispatcher was given, in order, and whether it
         began, ended or was cut, with the times."""
-        messages, by_id, queued, text = [], {}, None, None
+        messages, by_id, early, queued, text = [], {}, {}, None, None
         try:
             with open(self.speech_log, encoding="utf-8", errors="replace") as log:
                 for line in log:
@@ -228,10 +228,17 @@ class Orca:
                     if code == "225" and queued is not None:
                         by_id[number] = queued
                         messages.append(queued)
+                        # A message played at once may be logged as begun
+                        # before its own number is given back.
+                        for field, at in early.pop(number, []):
+                            setattr(queued, field, at)
                         queued = None
-                    elif number in by_id:
+                    elif code != "225":
                         field = {"701": "begun", "702": "ended", "703": "cut"}[code]
-                        setattr(by_id[number], field, self._seconds(found))
+                        if number in by_id:
+                            setattr(by_id[number], field, self._seconds(found))
+                        else:
+                            early.setdefault(number, []).append((field, self._seconds(found)))
         except FileNotFoundError:
             pass
         return messages
