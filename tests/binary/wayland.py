@@ -209,6 +209,19 @@ def box_told(protocol):
     return log, sizes_of(windows["最短手順"][1], log)[-1]
 
 
+def pressed_until(press, what, done, timeout):
+    """Presses (calls PRESS) until DONE holds, three times at most: a key may
+    reach the compositor before the window it is meant for has the keyboard
+    focus (a sanitized build draws a box later). Returns what DONE gave."""
+    for attempt in range(3):
+        press()
+        try:
+            return wait_for(what, done, timeout=timeout)
+        except Failure:
+            if attempt == 2:
+                raise
+
+
 def box_maximised_and_back(protocol, since, size, maximise, alive=lambda: None):
     """The box, maximised by the compositor's own key, leaves the state at
     once and comes back to its size: a box has nothing to show larger."""
@@ -260,17 +273,9 @@ def mutter_keys(protocol, log, whole):
         keyboard.press(0x73)  # s: 最短手順
         log, size = box_told(protocol)
 
-        def maximise(back):
-            # The box may not have the focus yet when it is first told (a
-            # sanitized build draws it later): the key goes again, as often
-            # as weston's does.
-            for attempt in range(3):
-                keyboard.press(0xFFEB, 0xFF52)  # Super+Up, to the box
-                try:
-                    return wait_for("the box maximised and back to its size", back, timeout=4)
-                except Failure:
-                    if attempt == 2:
-                        raise
+        def maximise(back):  # Super+Up, to the box
+            return pressed_until(lambda: keyboard.press(0xFFEB, 0xFF52),
+                                 "the box maximised and back to its size", back, timeout=4)
         box_maximised_and_back(protocol, len(log), size, maximise)
 
 
@@ -340,16 +345,14 @@ def weston_maximise(binary, env):
             check(game.poll() is None, f"the game ended with status {game.returncode}; "
                                        f"it said:\n{said_beside(protocol)}")
         def press(keys, what, done):
-            """Presses the keys until DONE holds of the protocol since: a key
-            may reach weston before the window has its keyboard focus."""
-            for attempt in range(3):
-                seen = len(log())
+            """Presses the keys until DONE holds of the protocol since the
+            last press."""
+            seen = [0]
+
+            def key():
+                seen[0] = len(log())
                 run("xdotool", "key", keys)
-                try:
-                    return wait_for(what, lambda: alive() or done(log()[seen:]), timeout=5)
-                except Failure:
-                    if attempt == 2:
-                        raise
+            return pressed_until(key, what, lambda: alive() or done(log()[seen[0]:]), timeout=5)
         try:
             whole = wait_for("the window's geometry", lambda: geometries(log()))[-1]
             run("xdotool", "windowactivate", "--sync", weston)
@@ -426,13 +429,8 @@ def weston_box(binary, env):
                   f"({centre[0] - over[0]:+.0f}, {centre[1] - over[1]:+.0f})")
 
             def maximise(back):
-                for attempt in range(3):
-                    run("xdotool", "key", "super+shift+m")
-                    try:
-                        return wait_for("the box maximised and back to its size", back, timeout=5)
-                    except Failure:
-                        if attempt == 2:
-                            raise
+                return pressed_until(lambda: run("xdotool", "key", "super+shift+m"),
+                                     "the box maximised and back to its size", back, timeout=5)
             box_maximised_and_back(protocol, len(log), size, maximise, alive)
             time.sleep(1.0)
             alive()
