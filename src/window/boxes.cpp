@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace torvelo {
@@ -80,14 +79,8 @@ class Centring final : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit Centring(QWidget* box) : QObject(box), box_(*box) {
         box->installEventFilter(this);
-        // The offscreen platform answers for X11 too, without a connection.
-        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
-            const char name[] = "_NET_FRAME_EXTENTS";
-            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-            frameExtents_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(atom); // xcb replies are malloc's
+        if (xcb_connection_t* connection = x11Connection()) {
+            frameExtents_ = x11Atom(connection, "_NET_FRAME_EXTENTS");
             qApp->installNativeEventFilter(this);
         }
     }

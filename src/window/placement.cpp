@@ -6,11 +6,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace torvelo {
@@ -37,15 +35,6 @@ constexpr int MOST_STATE_ANSWERS = 8;
 constexpr int MOST_CORRECTIONS = 2;
 
 constexpr Qt::WindowStates MANAGERS_STATES = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* answer = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(answer);
-    return atom;
-}
 
 } // namespace
 
@@ -78,11 +67,8 @@ Placement::~Placement() {
 // declares again the state it refused to leave (fluxbox unshading a window it
 // kept full screen). Qt has no shaded state at all.
 void Placement::watchX11() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, without a connection.
-    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !x11 || !x11->connection())
-        return;
-    connection_ = x11->connection();
+    connection_ = x11Connection();
+    if (!connection_) return;
     x11Window_ = static_cast<uint32_t>(handle_->winId());
     const char* const names[] = {"_NET_WM_STATE",
                                  "_NET_WM_STATE_MAXIMIZED_VERT",
@@ -91,7 +77,7 @@ void Placement::watchX11() {
                                  "_NET_WM_STATE_SHADED",
                                  "_NET_WM_STATE_HIDDEN"};
     for (int i = 0; i < ATOMS; ++i)
-        atoms_[i] = internAtom(connection_, names[i]);
+        atoms_[i] = x11Atom(connection_, names[i]);
     readState();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
