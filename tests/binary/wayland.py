@@ -34,6 +34,7 @@ xdotool types into it.
 Every wait is bounded; a scenario fails with a message and a non-zero status.
 """
 
+import contextlib
 import glob
 import json
 import os
@@ -322,53 +323,58 @@ def native(binary, env, compositor):
                 game.kill()
 
 
+@contextlib.contextmanager
+def game_on_weston(binary, env):
+    """The game started natively on the weston that runs on the test display's
+    X, the protocol it speaks logged; yields the game, the log, weston's X
+    window, and a check that the game still runs. The game does not outlive
+    the scenario."""
+    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    weston = wait_for("weston's window on X", lambda: subprocess.run(
+        ["xdotool", "search", "--class", "weston"], capture_output=True, text=True).stdout.split())[0]
+    with tempfile.TemporaryFile("w+") as protocol:
+        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+
+        def alive():
+            check(game.poll() is None, f"the game ended with status {game.returncode}; "
+                                       f"it said:\n{said_beside(protocol)}")
+        try:
+            yield game, protocol, weston, alive
+        finally:
+            if game.poll() is None:
+                game.kill()
+
+
 def weston_maximise(binary, env):
     """Weston checks that a maximised window answers with the configured size,
     and ends a client that does not: the game, whose size is limited, is
     maximised with weston's own key, and lives on, its window back to its size
     out of the state."""
-    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    def weston_window():
-        found = subprocess.run(["xdotool", "search", "--class",
-                                "weston"], capture_output=True, text=True)
-        return found.stdout.split()
-    weston = wait_for("weston's window on X", weston_window)[0]
-    with tempfile.TemporaryFile("w+") as protocol:
-        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
-
-        def log():
-            protocol.seek(0)
-            return protocol.read()
-
-        def alive():
-            check(game.poll() is None, f"the game ended with status {game.returncode}; "
-                                       f"it said:\n{said_beside(protocol)}")
+    with game_on_weston(binary, env) as (game, protocol, weston, alive):
         def press(keys, what, done):
             """Presses the keys until DONE holds of the protocol since the
             last press."""
             seen = [0]
 
             def key():
-                seen[0] = len(log())
+                seen[0] = len(protocol_text(protocol))
                 run("xdotool", "key", keys)
-            return pressed_until(key, what, lambda: alive() or done(log()[seen[0]:]), timeout=5)
-        try:
-            whole = wait_for("the window's geometry", lambda: geometries(log()))[-1]
-            run("xdotool", "windowactivate", "--sync", weston)
+            return pressed_until(key, what, lambda: alive() or done(
+                protocol_text(protocol)[seen[0]:]), timeout=5)
+        whole = wait_for("the window's geometry",
+                         lambda: geometries(protocol_text(protocol)))[-1]
+        run("xdotool", "windowactivate", "--sync", weston)
 
-            def back(since):
-                after = geometries(since)
-                return after if any(w > whole[0] for w, _ in after) and \
-                    after[-1] == whole and "unset_maximized()" in since else None
-            after = press("super+shift+m", "the window maximised and back to its size", back)
-            print(f"maximised to {max(after)}, then back to {after[-1]}")
-            time.sleep(1.0)
-            alive()
-            ends_with_zero(game)
-        finally:
-            if game.poll() is None:
-                game.kill()
+        def back(since):
+            after = geometries(since)
+            return after if any(w > whole[0] for w, _ in after) and \
+                after[-1] == whole and "unset_maximized()" in since else None
+        after = press("super+shift+m", "the window maximised and back to its size", back)
+        print(f"maximised to {max(after)}, then back to {after[-1]}")
+        time.sleep(1.0)
+        alive()
+        ends_with_zero(game)
 
 
 def weston_scene():
@@ -385,59 +391,47 @@ def weston_box(binary, env):
     game window's child, in front of it (where it stands is weston's choice:
     anywhere on the screen); weston's maximise key on the box neither ends the
     game nor leaves the box larger than it is."""
-    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    # weston-debug finds weston by the same variables.
     os.environ.update(XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"], WAYLAND_DISPLAY=SOCKET)
-    weston = wait_for("weston's window on X", lambda: subprocess.run(
-        ["xdotool", "search", "--class", "weston"], capture_output=True, text=True).stdout.split())[0]
-    with tempfile.TemporaryFile("w+") as protocol:
-        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+    with game_on_weston(binary, env) as (game, protocol, weston, alive):
+        wait_for("the window's geometry", lambda: geometries(protocol_text(protocol)))
+        run("xdotool", "windowactivate", "--sync", weston)
+        left, top, _, _ = wait_for("the game's window on weston",
+                                   lambda: weston_scene().get(TITLE))
+        # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
+        run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
+            str(top + 30 + FREE_SPOT[1]))
 
-        def alive():
-            check(game.poll() is None, f"the game ended with status {game.returncode}; "
-                                       f"it said:\n{said_beside(protocol)}")
-        try:
-            wait_for("the window's geometry", lambda: geometries(protocol_text(protocol)))
-            run("xdotool", "windowactivate", "--sync", weston)
-            left, top, _, _ = wait_for("the game's window on weston",
-                                       lambda: weston_scene().get(TITLE))
-            # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
-            run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
-                str(top + 30 + FREE_SPOT[1]))
+        def menu():
+            """Right-clicks until the menu is open: the first click may
+            reach weston before the pointer has entered the window."""
+            seen = len(protocol_text(protocol))
+            run("xdotool", "click", "3")
+            return wait_for("the window's menu", lambda: re.search(
+                r"xdg_popup@\d+\.configure", protocol_text(protocol)[seen:]), timeout=2)
+        for attempt in range(3):
+            try:
+                menu()
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+        run("xdotool", "key", "s")
+        log, size = box_told(protocol)
+        frames = weston_scene()
+        game_frame, box_frame = frames[TITLE], frames["最短手順"]
+        centre = [(a + b) / 2 for a, b in zip(box_frame[:2], box_frame[2:])]
+        over = [(a + b) / 2 for a, b in zip(game_frame[:2], game_frame[2:])]
+        print(f"weston put the box at {box_frame}, the game at {game_frame}: centre off by "
+              f"({centre[0] - over[0]:+.0f}, {centre[1] - over[1]:+.0f})")
 
-            def menu():
-                """Right-clicks until the menu is open: the first click may
-                reach weston before the pointer has entered the window."""
-                seen = len(protocol_text(protocol))
-                run("xdotool", "click", "3")
-                return wait_for("the window's menu", lambda: re.search(
-                    r"xdg_popup@\d+\.configure", protocol_text(protocol)[seen:]), timeout=2)
-            for attempt in range(3):
-                try:
-                    menu()
-                    break
-                except Failure:
-                    if attempt == 2:
-                        raise
-            run("xdotool", "key", "s")
-            log, size = box_told(protocol)
-            frames = weston_scene()
-            game_frame, box_frame = frames[TITLE], frames["最短手順"]
-            centre = [(a + b) / 2 for a, b in zip(box_frame[:2], box_frame[2:])]
-            over = [(a + b) / 2 for a, b in zip(game_frame[:2], game_frame[2:])]
-            print(f"weston put the box at {box_frame}, the game at {game_frame}: centre off by "
-                  f"({centre[0] - over[0]:+.0f}, {centre[1] - over[1]:+.0f})")
-
-            def maximise(back):
-                return pressed_until(lambda: run("xdotool", "key", "super+shift+m"),
-                                     "the box maximised and back to its size", back, timeout=5)
-            box_maximised_and_back(protocol, len(log), size, maximise, alive)
-            time.sleep(1.0)
-            alive()
-            ends_with_zero(game)
-        finally:
-            if game.poll() is None:
-                game.kill()
+        def maximise(back):
+            return pressed_until(lambda: run("xdotool", "key", "super+shift+m"),
+                                 "the box maximised and back to its size", back, timeout=5)
+        box_maximised_and_back(protocol, len(log), size, maximise, alive)
+        time.sleep(1.0)
+        alive()
+        ends_with_zero(game)
 
 
 def sway_window():
