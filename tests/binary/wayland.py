@@ -418,7 +418,13 @@ def weston_box(binary, env):
                     raise
         run("xdotool", "key", "s")
         log, size = box_told(protocol)
-        frames = weston_scene()
+
+        def both_shown():
+            """Weston shows the box once it has drawn it, which a loaded
+            machine may not have done when the protocol has told the box."""
+            frames = weston_scene()
+            return frames if TITLE in frames and "最短手順" in frames else None
+        frames = wait_for("the box in weston's scene", both_shown)
         game_frame, box_frame = frames[TITLE], frames["最短手順"]
         centre = [(a + b) / 2 for a, b in zip(box_frame[:2], box_frame[2:])]
         over = [(a + b) / 2 for a, b in zip(game_frame[:2], game_frame[2:])]
