@@ -671,6 +671,11 @@ def play_by_ear(orca, binary):
         told = [u for u in orca.said() if re.search(r"\d( \d){8}", u)]
         check(not any(re.search("[、。〜]", u) for u in told),
               f"punctuation spoken as words: {told}")
+        # Nor is it heard after a role's name: Orca says 通知 (notification)
+        # before a notification's text, 1.7 s of it with espeak-ng, but not
+        # before a status line's, where the game's sentences stand.
+        roles = [m.text for m in orca.heard() if m.text.startswith("通知")]
+        check(not roles, f"sentences heard after the role's name: {roles}")
 
         # Tab from Ｆ１ to 解答, which tells the answer, and only the answer.
         mark = player.press(*["Tab"] * 6)
