@@ -223,6 +223,17 @@ def pressed_until(press, what, done, timeout):
                 raise
 
 
+def pressed_until_told(protocol, press, what, done, timeout):
+    """As pressed_until, with DONE asked of what the protocol has told since
+    the last press."""
+    seen = [0]
+
+    def pressing():
+        seen[0] = len(protocol_text(protocol))
+        press()
+    return pressed_until(pressing, what, lambda: done(protocol_text(protocol)[seen[0]:]), timeout)
+
+
 def box_maximised_and_back(protocol, since, size, maximise, alive=lambda: None):
     """The box, maximised by the compositor's own key, leaves the state at
     once and comes back to its size: a box has nothing to show larger."""
@@ -251,13 +262,11 @@ def mutter_keys(protocol, log, whole):
             protocol.seek(len(log))
             return any(w > whole[0] and h > whole[1] for w, h in geometries(protocol.read()))
         # A new keyboard may miss its first keys while mutter sets it up.
-        for _ in range(3):
-            keyboard.press(0xFFEB, 0xFF52)  # Super+Up: maximise
-            try:
-                wait_for("the maximised window", maximised, timeout=3)
-                break
-            except Failure:
-                pass
+        try:
+            pressed_until(lambda: keyboard.press(0xFFEB, 0xFF52),  # Super+Up: maximise
+                          "the maximised window", maximised, timeout=3)
+        except Failure:
+            pass  # the checks below say what became of the window
         time.sleep(1.0)  # and back
         protocol.seek(len(log))
         after = geometries(protocol.read())
@@ -352,16 +361,6 @@ def weston_maximise(binary, env):
     maximised with weston's own key, and lives on, its window back to its size
     out of the state."""
     with game_on_weston(binary, env) as (game, protocol, weston, alive):
-        def press(keys, what, done):
-            """Presses the keys until DONE holds of the protocol since the
-            last press."""
-            seen = [0]
-
-            def key():
-                seen[0] = len(protocol_text(protocol))
-                run("xdotool", "key", keys)
-            return pressed_until(key, what, lambda: alive() or done(
-                protocol_text(protocol)[seen[0]:]), timeout=5)
         whole = wait_for("the window's geometry",
                          lambda: geometries(protocol_text(protocol)))[-1]
         run("xdotool", "windowactivate", "--sync", weston)
@@ -370,7 +369,9 @@ def weston_maximise(binary, env):
             after = geometries(since)
             return after if any(w > whole[0] for w, _ in after) and \
                 after[-1] == whole and "unset_maximized()" in since else None
-        after = press("super+shift+m", "the window maximised and back to its size", back)
+        after = pressed_until_told(protocol, lambda: run("xdotool", "key", "super+shift+m"),
+                                   "the window maximised and back to its size",
+                                   lambda since: alive() or back(since), timeout=5)
         print(f"maximised to {max(after)}, then back to {after[-1]}")
         time.sleep(1.0)
         alive()
@@ -401,21 +402,10 @@ def weston_box(binary, env):
         # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
         run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
             str(top + 30 + FREE_SPOT[1]))
-
-        def menu():
-            """Right-clicks until the menu is open: the first click may
-            reach weston before the pointer has entered the window."""
-            seen = len(protocol_text(protocol))
-            run("xdotool", "click", "3")
-            return wait_for("the window's menu", lambda: re.search(
-                r"xdg_popup@\d+\.configure", protocol_text(protocol)[seen:]), timeout=2)
-        for attempt in range(3):
-            try:
-                menu()
-                break
-            except Failure:
-                if attempt == 2:
-                    raise
+        # The menu, by right clicks until it opens: the first may reach weston
+        # before the pointer has entered the window.
+        pressed_until_told(protocol, lambda: run("xdotool", "click", "3"), "the window's menu",
+                           lambda since: re.search(r"xdg_popup@\d+\.configure", since), timeout=2)
         run("xdotool", "key", "s")
         log, size = box_told(protocol)
 
