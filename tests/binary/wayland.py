@@ -453,20 +453,30 @@ def sway_tiling(binary, env):
     with tempfile.TemporaryFile("w+") as protocol:
         game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
 
+        def larger(log):
+            """The sizes sway asked for that are larger than the grid's."""
+            asked = [(int(w), int(h)) for w, h in
+                     re.findall(r"xdg_toplevel@\d+\.configure\((\d+), (\d+)", log)]
+            return [size for size in asked if size[0] > grid[0] and size[1] > grid[1]]
+
         def answered(what, since=0):
             """The game's answer to sway's sizes since SINCE: sway asked for a
-            larger one, and the window's last geometry is the grid's."""
+            larger one, and the window's last geometry is the grid's. A
+            failure says what each side said since."""
             def seen():
                 check(game.poll() is None, f"the game ended with status {game.returncode}; "
                                            f"it said:\n{said_beside(protocol)}")
                 log = protocol_text(protocol)[since:]
-                asked = [tuple(map(int, size)) for size in re.findall(
-                    r"xdg_toplevel@\d+\.configure\((\d+), (\d+)", log)]
-                told = geometries(log)
-                return (asked, told) if told and told[-1] == grid and \
-                    any(w > grid[0] and h > grid[1] for w, h in asked) else None
-            asked, told = wait_for(what, seen)
-            print(f"{what}: sway asked for {max(asked)}, the game answered {told[-1]}")
+                return (larger(log), geometries(log)[-1]) if larger(log) and \
+                    geometries(log)[-1:] == [grid] else None
+            try:
+                asked, told = wait_for(what, seen)
+            except Failure as failure:
+                log = protocol_text(protocol)[since:]
+                raise Failure(f"{failure}; since then sway asked for {larger(log) or 'nothing larger'}"
+                              f" and the game told the geometries {geometries(log) or 'none'}") \
+                    from None
+            print(f"{what}: sway asked for {max(asked)}, the game answered {told}")
         try:
             answered("tiled")
             tile = sway_window()["rect"]
@@ -477,7 +487,11 @@ def sway_tiling(binary, env):
                 lambda w: w["type"] == "floating_con" and
                 (w["window_rect"]["width"], w["window_rect"]["height"]) == grid)(sway_window()))
             since = len(protocol_text(protocol))
-            run("swaymsg", "resize", "set", "900", "700")
+            # sway's tree shows the floating window before its change is done;
+            # a resize asked meanwhile may wait for it, so it is asked again
+            # if sway has not passed it on.
+            pressed_until_told(protocol, lambda: run("swaymsg", "resize", "set", "900", "700"),
+                               "sway's resize", larger, timeout=3)
             answered("floating, resized to 900 x 700", since)
             wait_for("the floating frame back at the game's size", lambda: (
                 lambda r: (r["width"], r["height"]) == grid)(sway_window()["window_rect"]))
