@@ -259,8 +259,8 @@ def mutter_keys(protocol, log, whole):
     size out of the maximised state; and the 最短手順 box is its child."""
     with MutterKeyboard() as keyboard:
         def maximised():
-            protocol.seek(len(log))
-            return any(w > whole[0] and h > whole[1] for w, h in geometries(protocol.read()))
+            return any(w > whole[0] and h > whole[1]
+                       for w, h in geometries(protocol_text(protocol)[len(log):]))
         # A new keyboard may miss its first keys while mutter sets it up.
         try:
             pressed_until(lambda: keyboard.press(0xFFEB, 0xFF52),  # Super+Up: maximise
@@ -268,14 +268,12 @@ def mutter_keys(protocol, log, whole):
         except Failure:
             pass  # the checks below say what became of the window
         time.sleep(1.0)  # and back
-        protocol.seek(len(log))
-        after = geometries(protocol.read())
+        after = geometries(protocol_text(protocol)[len(log):])
         check(any(w > whole[0] and h > whole[1] for w, h in after),
               f"Super+Up did not maximise the window: {after}")
         check(after[-1] == whole, f"after maximising the window is {after[-1]}, "
                                   f"not {whole} again: {after}")
-        protocol.seek(len(log))
-        check("unset_maximized()" in protocol.read(),
+        check("unset_maximized()" in protocol_text(protocol)[len(log):],
               "the window did not ask to leave the maximised state")
         print(f"maximised to {max(after)}, then back to {after[-1]}")
         keyboard.press(0xFF67)  # Menu
@@ -297,7 +295,11 @@ def said_beside(protocol):
                      if not re.match(r"\[\s*\d+\.\d+\]", line))
 
 
-def native(binary, env, compositor):
+@contextlib.contextmanager
+def game_natively(binary, env):
+    """The game started natively on the compositor, the protocol it speaks
+    logged; yields the game, the log, and a check that the game still runs.
+    The game does not outlive the scenario."""
     env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
     # Libraries of the Wayland stack keep memory until exit, one of them
     # unloaded before a sanitized build's leak check could name it; here that
@@ -306,53 +308,48 @@ def native(binary, env, compositor):
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     with tempfile.TemporaryFile("w+") as protocol:
         game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
-        try:
-            def told():
-                protocol.seek(0)
-                log = protocol.read()
-                return log if geometries(log) else None
-            log = wait_for("the window's geometry", told)
-            check(game.poll() is None, f"the game ended with status {game.returncode}; "
-                                       f"it said:\n{said_beside(protocol)}")
-            whole = geometries(log)[-1]
-            check(whole[0] > 640 and whole[1] > 468, f"the window {whole} holds no title bar")
-            limits = [tuple(map(int, m)) for m in re.findall(r"set_max_size\((\d+), (\d+)\)", log)]
-            check(all(limit == (0, 0) for limit in limits),
-                  f"the game told the compositor the size limit {limits}: Qt then answers a "
-                  "maximised state with another size, a protocol error")
-            print(f"the whole window {whole}, no size limit told")
-            if compositor == "mutter":
-                mutter_keys(protocol, log, whole)
-            game.send_signal(signal.SIGTERM)
-            game.wait(timeout=5)
-            check(game.returncode == 0, f"the game ended with status {game.returncode}; "
-                                        f"it said:\n{said_beside(protocol)}")
-        finally:
-            if game.poll() is None:
-                game.kill()
-
-
-@contextlib.contextmanager
-def game_on_weston(binary, env):
-    """The game started natively on the weston that runs on the test display's
-    X, the protocol it speaks logged; yields the game, the log, weston's X
-    window, and a check that the game still runs. The game does not outlive
-    the scenario."""
-    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    weston = wait_for("weston's window on X", lambda: subprocess.run(
-        ["xdotool", "search", "--class", "weston"], capture_output=True, text=True).stdout.split())[0]
-    with tempfile.TemporaryFile("w+") as protocol:
-        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
 
         def alive():
             check(game.poll() is None, f"the game ended with status {game.returncode}; "
                                        f"it said:\n{said_beside(protocol)}")
         try:
-            yield game, protocol, weston, alive
+            yield game, protocol, alive
         finally:
             if game.poll() is None:
                 game.kill()
+
+
+def native(binary, env, compositor):
+    with game_natively(binary, env) as (game, protocol, alive):
+        def told():
+            log = protocol_text(protocol)
+            return log if geometries(log) else None
+        log = wait_for("the window's geometry", told)
+        alive()
+        whole = geometries(log)[-1]
+        check(whole[0] > 640 and whole[1] > 468, f"the window {whole} holds no title bar")
+        limits = [tuple(map(int, m)) for m in re.findall(r"set_max_size\((\d+), (\d+)\)", log)]
+        check(all(limit == (0, 0) for limit in limits),
+              f"the game told the compositor the size limit {limits}: Qt then answers a "
+              "maximised state with another size, a protocol error")
+        print(f"the whole window {whole}, no size limit told")
+        if compositor == "mutter":
+            mutter_keys(protocol, log, whole)
+        game.send_signal(signal.SIGTERM)
+        game.wait(timeout=5)
+        check(game.returncode == 0, f"the game ended with status {game.returncode}; "
+                                    f"it said:\n{said_beside(protocol)}")
+
+
+@contextlib.contextmanager
+def game_on_weston(binary, env):
+    """The game natively on the weston that runs on the test display's X:
+    as game_natively, and weston's X window."""
+    weston = wait_for("weston's window on X", lambda: subprocess.run(
+        ["xdotool", "search", "--class", "weston"], capture_output=True,
+        text=True).stdout.split())[0]
+    with game_natively(binary, env) as (game, protocol, alive):
+        yield game, protocol, weston, alive
 
 
 def weston_maximise(binary, env):
@@ -447,11 +444,8 @@ def sway_tiling(binary, env):
     the background round it); floated, the window is the game's size, and
     made larger with sway's resize it comes back to that size. sway draws the
     title bar (Qt asks it to), so the window's geometry is the client area."""
-    env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     grid = (640, 468)
-    with tempfile.TemporaryFile("w+") as protocol:
-        game = subprocess.Popen([binary], env=env, stderr=protocol, text=True)
+    with game_natively(binary, env) as (game, protocol, alive):
 
         def larger(log):
             """The sizes sway asked for that are larger than the grid's."""
@@ -464,44 +458,38 @@ def sway_tiling(binary, env):
             larger one, and the window's last geometry is the grid's. A
             failure says what each side said since."""
             def seen():
-                check(game.poll() is None, f"the game ended with status {game.returncode}; "
-                                           f"it said:\n{said_beside(protocol)}")
+                alive()
                 log = protocol_text(protocol)[since:]
-                return (larger(log), geometries(log)[-1]) if larger(log) and \
-                    geometries(log)[-1:] == [grid] else None
+                asked, told = larger(log), geometries(log)
+                return (asked, told[-1]) if asked and told[-1:] == [grid] else None
             try:
                 asked, told = wait_for(what, seen)
             except Failure as failure:
                 log = protocol_text(protocol)[since:]
-                raise Failure(f"{failure}; since then sway asked for {larger(log) or 'nothing larger'}"
-                              f" and the game told the geometries {geometries(log) or 'none'}") \
-                    from None
+                raise Failure(f"{failure}; since then sway asked for "
+                              f"{larger(log) or 'nothing larger'} and the game told the "
+                              f"geometries {geometries(log) or 'none'}") from None
             print(f"{what}: sway asked for {max(asked)}, the game answered {told}")
-        try:
-            answered("tiled")
-            tile = sway_window()["rect"]
-            print(f"the tile: {tile['width']} x {tile['height']} at ({tile['x']}, {tile['y']})")
-            since = len(protocol_text(protocol))
-            run("swaymsg", "floating", "enable")
-            wait_for("the floating window at the game's size", lambda: (
-                lambda w: w["type"] == "floating_con" and
-                (w["window_rect"]["width"], w["window_rect"]["height"]) == grid)(sway_window()))
-            since = len(protocol_text(protocol))
-            # sway's tree shows the floating window before its change is done;
-            # a resize asked meanwhile may wait for it, so it is asked again
-            # if sway has not passed it on.
-            pressed_until_told(protocol, lambda: run("swaymsg", "resize", "set", "900", "700"),
-                               "sway's resize", larger, timeout=3)
-            answered("floating, resized to 900 x 700", since)
-            wait_for("the floating frame back at the game's size", lambda: (
-                lambda r: (r["width"], r["height"]) == grid)(sway_window()["window_rect"]))
-            frame = sway_window()["rect"]
-            print(f"floating: sway's frame {frame['width']} x {frame['height']} "
-                  f"at ({frame['x']}, {frame['y']})")
-            ends_with_zero(game)
-        finally:
-            if game.poll() is None:
-                game.kill()
+        answered("tiled")
+        tile = sway_window()["rect"]
+        print(f"the tile: {tile['width']} x {tile['height']} at ({tile['x']}, {tile['y']})")
+        run("swaymsg", "floating", "enable")
+        wait_for("the floating window at the game's size", lambda: (
+            lambda w: w["type"] == "floating_con" and
+            (w["window_rect"]["width"], w["window_rect"]["height"]) == grid)(sway_window()))
+        since = len(protocol_text(protocol))
+        # sway's tree shows the floating window before its change is done;
+        # a resize asked meanwhile may wait for it, so it is asked again
+        # if sway has not passed it on.
+        pressed_until_told(protocol, lambda: run("swaymsg", "resize", "set", "900", "700"),
+                           "sway's resize", larger, timeout=3)
+        answered("floating, resized to 900 x 700", since)
+        wait_for("the floating frame back at the game's size", lambda: (
+            lambda r: (r["width"], r["height"]) == grid)(sway_window()["window_rect"]))
+        frame = sway_window()["rect"]
+        print(f"floating: sway's frame {frame['width']} x {frame['height']} "
+              f"at ({frame['x']}, {frame['y']})")
+        ends_with_zero(game)
 
 
 SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise,
