@@ -24,6 +24,11 @@ constexpr int CALM_MS = 400;
 // the player's (see seen()).
 constexpr int STILL_MS = 60;
 
+// How far outside the frame the pointer may be for a move to be the player's
+// drag: fluxbox ends a drag where the pointer's last motion but one took the
+// frame, so a quick drag upwards leaves the pointer above the title bar.
+constexpr int DRAG_SLACK = 64;
+
 // Sizes put back without a state of the manager's: a tiling manager keeps the
 // window in its tile whatever it asks, and is left to it after these.
 constexpr int MOST_SIZE_ANSWERS = 3;
@@ -216,17 +221,19 @@ void Placement::check() {
 }
 
 // A place the player dragged the window to (the pointer went with it: it
-// stands on the frame there) and where it then stood a moment is the player's
-// at once, so that a maximise right after the drag brings the window back
-// there. Any other place is the player's once the window has kept still there
-// (calm()): a manager may move the window tens of milliseconds before the news
-// of the state or size that goes with the move (fluxbox's full screen, under
-// load), which must not count.
+// stands on the frame there, or just beside it) and where it then stood a
+// moment is the player's at once, so that a maximise right after the drag
+// brings the window back there. Any other place is the player's once the
+// window has kept still there (calm()): a manager may move the window tens of
+// milliseconds before the news of the state or size that goes with the move
+// (fluxbox's full screen, under load), which must not count.
 void Placement::seen(QPoint corner) {
     if (corner == candidate_) return;
     takeCandidate();
     candidate_ = corner;
-    dragged_ = handle_->frameGeometry().contains(QCursor::pos());
+    dragged_ = handle_->frameGeometry()
+                   .marginsAdded(QMargins(DRAG_SLACK, DRAG_SLACK, DRAG_SLACK, DRAG_SLACK))
+                   .contains(QCursor::pos());
     still_.restart();
 }
 

@@ -560,22 +560,25 @@ def maximise(game):
     check_settled(game.window, wanted, "unshading")
 
     # The player's drag, then a maximise 100 ms after the drag has put the
-    # window where the player sees it (fluxbox follows the pointer loosely):
-    # the window comes back there.
-    run("xdotool", "windowactivate", game.window)
-    drag(game, (200, 150))
-    last = []
+    # window where the player sees it: the window comes back there. Down and
+    # then up: fluxbox leaves the frame where the pointer's last motion but
+    # one took it, so after a drag upwards the pointer is above the title bar.
+    for to in [(200, 150), (420, 60)]:
+        run("xdotool", "windowactivate", game.window)
+        start = frame_origin(game.window)
+        drag(game, to)
+        last = []
 
-    def dropped():
-        last.append(frame_origin(game.window))
-        return last[-1] if len(last) > 5 and len(set(last[-5:])) == 1 and \
-            last[-1] != (15, 14) else None
-    wanted = (wait_for("the drag to put the window somewhere", dropped, timeout=3,
-                       interval=0.02), (640, 468), [])
-    time.sleep(0.1)
-    maximise_it()
-    check_settled(game.window, wanted, "a drag, and a maximise 100 ms after it")
-    print(f"a maximise right after a drag: the window stays at {wanted[0]}")
+        def dropped():
+            last.append(frame_origin(game.window))
+            return last[-1] if len(last) > 5 and len(set(last[-5:])) == 1 and \
+                last[-1] != start else None
+        wanted = (wait_for("the drag to put the window somewhere", dropped, timeout=3,
+                           interval=0.02), (640, 468), [])
+        time.sleep(0.1)
+        maximise_it()
+        check_settled(game.window, wanted, f"a drag from {start}, and a maximise 100 ms after it")
+        print(f"a maximise right after a drag from {start}: the window stays at {wanted[0]}")
 
     game.click_control("BUTTON1")
     wait_for("the move to be counted", lambda: game.label("TEXT17") == " 1")
