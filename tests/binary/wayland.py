@@ -47,7 +47,8 @@ import sys
 import tempfile
 import time
 
-from drive import FREE_SPOT, TITLE, Failure, check, check_placed, run, wait_for, window_of
+from drive import (FREE_SPOT, TITLE, Failure, check, check_placed, client_rect, run, wait_for,
+                   window_of)
 
 SOCKET = "torvelo-test"
 
@@ -396,12 +397,22 @@ def weston_box(binary, env):
         run("xdotool", "windowactivate", "--sync", weston)
         left, top, _, _ = wait_for("the game's window on weston",
                                    lambda: weston_scene().get(TITLE))
-        # Qt's own title bar and border: 30 pixels above the client area, 3 beside it.
-        run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
-            str(top + 30 + FREE_SPOT[1]))
+        x, y, width, height = client_rect(weston)
+
+        def right_click():
+            """A right click on the game, the pointer brought in from outside
+            weston's X window: weston follows the X pointer only once it has
+            seen it enter, and the test display's pointer starts inside that
+            window, at the screen's centre. Qt's own title bar and border: 30
+            pixels above the client area, 3 beside it."""
+            outside = (0, 0) if x > 0 or y > 0 else (x + width, y + height)
+            run("xdotool", "mousemove", *map(str, outside))
+            run("xdotool", "mousemove", "--window", weston, str(left + 3 + FREE_SPOT[0]),
+                str(top + 30 + FREE_SPOT[1]))
+            run("xdotool", "click", "3")
         # The menu, by right clicks until it opens: the first may reach weston
-        # before the pointer has entered the window.
-        pressed_until_told(protocol, lambda: run("xdotool", "click", "3"), "the window's menu",
+        # before the game's window has the pointer.
+        pressed_until_told(protocol, right_click, "the window's menu",
                            lambda since: re.search(r"xdg_popup@\d+\.configure", since), timeout=2)
         run("xdotool", "key", "s")
         log, size = box_told(protocol)
