@@ -138,13 +138,16 @@ def x_windows(pid):
         return []
 
 
-def ends_with_zero(game):
+def ends_with_zero(game, protocol=None):
+    """SIGTERM ends the game with status 0; a game run natively says what it
+    said beside the protocol when it does not."""
     game.send_signal(signal.SIGTERM)
     try:
         status = game.wait(timeout=5)
     except subprocess.TimeoutExpired:
         raise Failure("the game did not end within 5 s") from None
-    check(status == 0, f"the game ended with status {status}")
+    said = f"; it said:\n{said_beside(protocol)}" if protocol else ""
+    check(status == 0, f"the game ended with status {status}{said}")
 
 
 def x_first(binary, env):
@@ -336,10 +339,7 @@ def native(binary, env, compositor):
         print(f"the whole window {whole}, no size limit told")
         if compositor == "mutter":
             mutter_keys(protocol, log, whole)
-        game.send_signal(signal.SIGTERM)
-        game.wait(timeout=5)
-        check(game.returncode == 0, f"the game ended with status {game.returncode}; "
-                                    f"it said:\n{said_beside(protocol)}")
+        ends_with_zero(game, protocol)
 
 
 @contextlib.contextmanager
@@ -373,7 +373,7 @@ def weston_maximise(binary, env):
         print(f"maximised to {max(after)}, then back to {after[-1]}")
         time.sleep(1.0)
         alive()
-        ends_with_zero(game)
+        ends_with_zero(game, protocol)
 
 
 def weston_scene():
@@ -435,7 +435,7 @@ def weston_box(binary, env):
         box_maximised_and_back(protocol, len(log), size, maximise, alive)
         time.sleep(1.0)
         alive()
-        ends_with_zero(game)
+        ends_with_zero(game, protocol)
 
 
 def sway_window():
@@ -500,7 +500,7 @@ def sway_tiling(binary, env):
         frame = sway_window()["rect"]
         print(f"floating: sway's frame {frame['width']} x {frame['height']} "
               f"at ({frame['x']}, {frame['y']})")
-        ends_with_zero(game)
+        ends_with_zero(game, protocol)
 
 
 SCENARIOS = {"x-first": x_first, "user-platform": user_platform, "maximise": weston_maximise,
